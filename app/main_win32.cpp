@@ -1,9 +1,9 @@
 // The program's entry: the run directory, the global objects, the window and its
 // message loop, then the exit clean-up.
 #include "bridge/adb_bridge.h"
+#include "context/app_context.h"
 #include "host/platform.h"
 #include "host/workers.h"
-#include "window/app_context.h"
 #include "window/main_window.h"
 #include "window/win32_window.h"
 

@@ -11,12 +11,12 @@
 #include <algorithm>
 
 #include "bridge/adb_bridge.h"
+#include "context/app_context.h"
 #include "host/child_process.h"
 #include "host/command_line.h"
 #include "host/console_runner.h"
 #include "host/workers.h"
 #include "tests/fake_tool/scenario.h"
-#include "window/app_context.h"
 #include "window/main_window.h"
 #include "window/memory_window.h"
 

@@ -1,14 +1,13 @@
 #include "bridge/adb_bridge.h"
 
 #include "bridge/raw_answer.h"
-#include "devices/device_list.h"
+#include "context/app_context.h"
+#include "context/log.h"
 #include "host/adb_texts.h"
 #include "host/code_page.h"
 #include "host/command_line.h"
 #include "host/console_runner.h"
 #include "host/platform.h"
-#include "window/app_context.h"
-#include "window/log_pane.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ bool AdbBridge::connect(AppContext& app, const std::string& address) {
     appendLog(app.ui, "已连接到 " + address);
     showDeviceState(app.ui, "连接成功");
     app.deviceConnected = true;
-    startDeviceRefresh(app);
+    if (app.startDeviceRefresh) app.startDeviceRefresh(app);
     return true;
   }
   appendLog(app.ui, "连接失败");

@@ -1,10 +1,11 @@
 #include "bridge/device_report.h"
 
+#include "bridge/adb_bridge.h"
+#include "context/log.h"
 #include "host/adb_texts.h"
 #include "host/code_page.h"
 #include "host/command_line.h"
 #include "host/workers.h"
-#include "window/log_pane.h"
 
 namespace {
 

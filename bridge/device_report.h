@@ -3,8 +3,8 @@
 // AdbBridge::reportDeviceInfo).
 #pragma once
 
-#include "window/app_context.h"
-#include "window/event_sink.h"
+#include "context/app_context.h"
+#include "context/event_args.h"
 
 #include <span>
 

@@ -1,10 +1,11 @@
 #include "devices/connection.h"
 
+#include "bridge/adb_bridge.h"
+#include "context/log.h"
 #include "devices/target.h"
 #include "host/adb_texts.h"
 #include "host/command_line.h"
 #include "host/workers.h"
-#include "window/log_pane.h"
 
 void onConnectClicked(AppContext& app, const EventArgs&) {
   showDeviceState(app.ui, "正在验证连接.....");

@@ -5,8 +5,8 @@
 // Each adb call runs on a worker, so the window stays responsive while adb hangs.
 #pragma once
 
-#include "window/app_context.h"
-#include "window/event_sink.h"
+#include "context/app_context.h"
+#include "context/event_args.h"
 
 // 按钮_连接设备: shows "正在验证连接.....", disables the button, runs connectWorker.
 void onConnectClicked(AppContext& app, const EventArgs& args);

@@ -2,13 +2,13 @@
 
 #include "bridge/adb_bridge.h"
 #include "bridge/raw_answer.h"
+#include "context/log.h"
 #include "host/adb_texts.h"
 #include "host/command_line.h"
 #include "host/console_runner.h"
 #include "host/platform.h"
 #include "host/text_rules.h"
 #include "host/workers.h"
-#include "window/log_pane.h"
 
 namespace {
 

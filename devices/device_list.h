@@ -7,8 +7,8 @@
 // interpreter reads.
 #pragma once
 
-#include "window/app_context.h"
-#include "window/event_sink.h"
+#include "context/app_context.h"
+#include "context/event_args.h"
 
 #include <string>
 #include <vector>

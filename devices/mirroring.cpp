@@ -1,11 +1,11 @@
 #include "devices/mirroring.h"
 
 #include "bridge/adb_bridge.h"
+#include "context/log.h"
 #include "host/code_page.h"
 #include "host/command_line.h"
 #include "host/console_runner.h"
 #include "host/workers.h"
-#include "window/log_pane.h"
 
 std::string mirrorCommand(const std::string& serial, bool screenOff) {
   return "scrcpy -s " + quoteArgument(serial) +

@@ -3,8 +3,8 @@
 // has its own worker, which logs what scrcpy printed once it has ended.
 #pragma once
 
-#include "window/app_context.h"
-#include "window/event_sink.h"
+#include "context/app_context.h"
+#include "context/event_args.h"
 
 #include <string>
 

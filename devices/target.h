@@ -6,7 +6,7 @@
 // Safe from any thread.
 #pragma once
 
-#include "window/app_context.h"
+#include "context/app_context.h"
 
 #include <string>
 

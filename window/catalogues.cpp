@@ -1,6 +1,6 @@
 #include "window/catalogues.h"
 
-#include "window/log_pane.h"
+#include "context/log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // nothing. The permission list answers no event. Window's thread.
 #pragma once
 
-#include "window/app_context.h"
+#include "context/app_context.h"
 #include "window/event_sink.h"
 
 // 超级列表框1: the row's name into status part 3, then its command into 编辑框_命令;

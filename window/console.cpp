@@ -1,12 +1,12 @@
 #include "window/console.h"
 
+#include "context/log.h"
 #include "host/adb_texts.h"
 #include "host/code_page.h"
 #include "host/console_runner.h"
 #include "host/interpreter_quote.h"
 #include "host/text_rules.h"
 #include "host/workers.h"
-#include "window/log_pane.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // line and the answer go to the log.
 #pragma once
 
-#include "window/app_context.h"
+#include "context/app_context.h"
 #include "window/event_sink.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 // one and the in-memory one, are built from these tables and from nothing else.
 #pragma once
 
-#include "window/control_ids.h"
+#include "context/control_ids.h"
 
 #include <span>
 #include <vector>

@@ -2,7 +2,7 @@
 // thread, which waits until the user closes them.
 #pragma once
 
-#include "window/controls.h"
+#include "context/controls.h"
 
 #include <windows.h>
 

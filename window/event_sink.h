@@ -2,13 +2,9 @@
 // about to be destroyed. Called on the window's thread only.
 #pragma once
 
-#include "window/control_ids.h"
+#include "context/control_ids.h"
+#include "context/event_args.h"
 #include "window/control_table.h"
-
-struct EventArgs {
-  int x = 0;  // pointer position in the control's own coordinates, where the event has one
-  int y = 0;
-};
 
 class EventSink {
  public:

@@ -1,6 +1,7 @@
 #include "window/main_window.h"
 
 #include "bridge/device_report.h"
+#include "context/log.h"
 #include "devices/connection.h"
 #include "devices/device_list.h"
 #include "devices/mirroring.h"
@@ -56,6 +57,8 @@ const Binding kBindings[] = {
 }  // namespace
 
 std::span<const Binding> eventBindings() { return kBindings; }
+
+MainWindow::MainWindow(AppContext& app) : app_(app) { app_.startDeviceRefresh = ::startDeviceRefresh; }
 
 void MainWindow::windowCreated() { ::windowCreated(app_); }
 

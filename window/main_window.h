@@ -4,7 +4,7 @@
 // window's thread.
 #pragma once
 
-#include "window/app_context.h"
+#include "context/app_context.h"
 #include "window/event_sink.h"
 
 #include <span>
@@ -22,7 +22,8 @@ std::span<const Binding> eventBindings();
 
 class MainWindow : public EventSink {
  public:
-  explicit MainWindow(AppContext& app) : app_(app) {}
+  // Wires the features that other layers start (the device refresh after a connect).
+  explicit MainWindow(AppContext& app);
 
   void windowCreated() override;
   void controlEvent(ControlId id, Event event, const EventArgs& args) override;

@@ -6,7 +6,7 @@
 // on the thread that acts, outside the lock, like a window's message loop would.
 #pragma once
 
-#include "window/controls.h"
+#include "context/controls.h"
 #include "window/event_sink.h"
 
 #include <condition_variable>

@@ -1,9 +1,9 @@
 #include "window/templates.h"
 
+#include "context/log.h"
 #include "devices/target.h"
 #include "host/interpreter_quote.h"
 #include "host/program_launcher.h"
-#include "window/log_pane.h"
 
 namespace {
 

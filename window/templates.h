@@ -7,7 +7,7 @@
 // the run directory instead. All on the window's thread.
 #pragma once
 
-#include "window/app_context.h"
+#include "context/app_context.h"
 #include "window/event_sink.h"
 
 // Writes the template of `button`, which must be one of the template buttons.

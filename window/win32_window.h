@@ -8,7 +8,7 @@
 // been destroyed they do nothing and read back empty values.
 #pragma once
 
-#include "window/controls.h"
+#include "context/controls.h"
 #include "window/event_sink.h"
 
 #include <memory>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "bridge/adb_bridge.h"
+#include "context/app_context.h"
 #include "host/workers.h"
-#include "window/app_context.h"
 #include "window/main_window.h"
 #include "window/memory_window.h"
 

@@ -1,6 +1,6 @@
+#include "context/log.h"
 #include "tests/unit/app_fixture.h"
 #include "window/catalogue_rows.h"
-#include "window/log_pane.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "window/log_pane.h"
+#include "context/log.h"
 #include "tests/unit/app_fixture.h"
 
 #include <gtest/gtest.h>

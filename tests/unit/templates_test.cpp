@@ -1,9 +1,9 @@
+#include "context/log.h"
 #include "host/interpreter_quote.h"
 #include "host/program_launcher.h"
 #include "host/text_rules.h"
 #include "tests/fake_tool/scenario.h"
 #include "tests/unit/app_fixture.h"
-#include "window/log_pane.h"
 
 #include <gtest/gtest.h>
 

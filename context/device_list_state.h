@@ -8,7 +8,7 @@
 // deadlock with it.
 #pragma once
 
-#include "window/controls.h"
+#include "context/controls.h"
 
 #include <mutex>
 #include <optional>

@@ -1,16 +1,17 @@
 // The state the handlers share: the controls, the run directory, the adb bridge and
 // the two globals of the program, the chosen target and the outcome of the last WiFi
 // connect. One instance lives from start-up to exit; every member is safe to use from
-// any thread.
+// any thread. It lies below the bridge and the features, so every layer can take it.
 #pragma once
 
-#include "bridge/adb_bridge.h"
-#include "devices/device_list_state.h"
+#include "context/controls.h"
+#include "context/device_list_state.h"
 #include "host/shared_text.h"
-#include "window/controls.h"
 
 #include <atomic>
 #include <string>
+
+class AdbBridge;
 
 struct AppContext {
   AppContext(Controls& controls, std::string runDir, AdbBridge& bridge)
@@ -23,4 +24,8 @@ struct AppContext {
   std::atomic<bool> deviceConnected{false};
   // What 组合框_设备 holds between refreshes (devices/device_list.cpp).
   DeviceListState deviceList;
+  // Starts a device refresh on a worker, not waited for. The devices feature sets it
+  // when the main window object is made (MainWindow), before any event; the bridge
+  // calls it after a successful WiFi connect.
+  void (*startDeviceRefresh)(AppContext& app) = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "devices/device_list_state.h"
+#include "context/device_list_state.h"
 
 unsigned DeviceListState::begin(Controls& ui) {
   std::lock_guard<std::mutex> lock(writing_);

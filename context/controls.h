@@ -6,7 +6,7 @@
 // (win32_window.cpp) and the in-memory window of the tests (memory_window.h).
 #pragma once
 
-#include "window/control_ids.h"
+#include "context/control_ids.h"
 
 #include <string>
 #include <vector>
