@@ -223,8 +223,8 @@ std::optional<RECT> TargetProcess::listItemRect(HWND list, int row) {
   RemoteMemory memory(process_, sizeof(RECT));
   RECT rect{};
   rect.left = LVIR_LABEL;
-  const auto ok = memory.ok() && memory.write(0, &rect, sizeof rect) ? send(list, LVM_GETITEMRECT, row, memory.at())
-                                                                     : std::nullopt;
+  const auto ok =
+      memory.ok() && memory.write(0, &rect, sizeof rect) ? send(list, LVM_GETITEMRECT, row, memory.at()) : std::nullopt;
   if (!ok || !*ok || !memory.read(0, &rect, sizeof rect)) return std::nullopt;
   return rect;
 }

@@ -9,9 +9,8 @@
 // pass is one function of the table in main(); a later pass sees what the earlier
 // ones left (the window open, the first tab pages selected).
 
-#include "tests/fake_tool/scenario.h"
-#include "tests/window_test/check_report.h"
-#include "tests/window_test/window_probe.h"
+#include "tests/window_test/feature_passes.h"
+#include "tests/window_test/session.h"
 #include "window/control_table.h"
 #include "window/main_window.h"
 
@@ -27,49 +26,8 @@
 
 namespace {
 
-constexpr int kControlIdBase = 1000;  // a control's window id is 1000 + its ControlId
-constexpr int kStartTimeoutMs = 30000;
-constexpr int kSettleTimeoutMs = 3000;
-constexpr int kCommandTimeoutMs = 20000;
-constexpr int kCloseTimeoutMs = 15000;
-constexpr int kPlaceTolerance = 3;
-
-// The devices the fake adb reports.
-constexpr const char* kDeviceLines[] = {"emulator-5554\tdevice", "192.168.3.250:5555\tdevice"};
-
-struct Session {
-  std::filesystem::path runDirectory;
-  std::filesystem::path screenshot;
-  PROCESS_INFORMATION program{};
-  HWND window = nullptr;
-  std::array<HWND, kControlCount> controls{};
-
-  HWND control(ControlId id) const { return controls[static_cast<int>(id)]; }
-  probe::TargetProcess target() const { return probe::TargetProcess(program.hProcess); }
-};
-
-std::string nameOf(ControlId id) { return probe::printable(controlDef(id).name); }
-
-std::string logText(const Session& s) { return probe::windowText(s.control(ControlId::编辑框_输出)); }
-
 // ---------------------------------------------------------------------------------
 // Start-up: the scenario, the program, its window and its controls.
-
-void writeScenario(const Session& s) {
-  Scenario adb;
-  std::string devices = "List of devices attached\n";
-  for (const char* line : kDeviceLines) devices += std::string(line) + "\n";
-  adb.on("devices").out(devices + "\n");
-  adb.on("-s emulator-5554 shell getprop ro.product.model").out("Pixel 7\n");
-  adb.on("-s 192.168.3.250:5555 shell getprop ro.product.model").out("MI 9\n");
-  adb.on("connect 192.168.3.250:5555").out("connected to 192.168.3.250:5555\n");
-  adb.on("get-state").out("device\n");
-  adb.on("keep-running").sleepMs(120000);
-  adb.writeTo(s.runDirectory, "adb");
-  Scenario scrcpy;
-  scrcpy.on("keep-running").sleepMs(120000);
-  scrcpy.writeTo(s.runDirectory, "scrcpy");
-}
 
 HWND findMainWindow(DWORD processId) {
   const std::wstring caption = probe::wide(kMainWindowDef.caption);
@@ -105,7 +63,7 @@ void collectControls(Session& s) {
 }
 
 void startProgram(Session& s, Pass& pass) {
-  writeScenario(s);
+  writeBaseScenarios(s);
   std::wstring commandLine = L"\"" + (s.runDirectory / "velmora.exe").wstring() + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -355,48 +313,6 @@ void checkStartUpContent(Session& s, Pass& pass) {
 // ---------------------------------------------------------------------------------
 // Tab pages.
 
-// Controls whose visibility differs from what the selected pages call for.
-std::vector<std::string> visibilityMismatches(const Session& s) {
-  std::vector<std::string> wrong;
-  for (const ControlDef& def : controlTable()) {
-    HWND control = s.control(def.id);
-    if (control == nullptr || (def.flags & kInvisible)) continue;
-    bool shown = true;
-    for (const PagePlace& place : pagesOf(def.id)) {
-      const auto selected = probe::send(s.control(place.tab), TCM_GETCURSEL);
-      shown = shown && selected && *selected == place.page;
-    }
-    if ((IsWindowVisible(control) != FALSE) != shown) {
-      wrong.push_back(nameOf(def.id) + (shown ? " hidden" : " shown"));
-    }
-  }
-  return wrong;
-}
-
-void expectVisibility(const Session& s, const std::string& state, Pass& pass) {
-  std::vector<std::string> wrong;
-  probe::waitUntil(kSettleTimeoutMs, [&] { return (wrong = visibilityMismatches(s)).empty(); });
-  std::string list;
-  for (const std::string& name : wrong) list += " " + name;
-  pass.expect(wrong.empty(), state + ":" + list);
-}
-
-// A mouse press on the page's tab, as a user selects it.
-void selectPage(const Session& s, ControlId tab, int page, Pass& pass) {
-  HWND control = s.control(tab);
-  const std::string what = nameOf(tab) + " page " + std::to_string(page);
-  const auto rect = s.target().tabRect(control, page);
-  if (!pass.expect(rect.has_value(), what + ": tab rectangle")) return;
-  probe::pressAt(control, {(rect->left + rect->right) / 2, (rect->top + rect->bottom) / 2});
-  pass.expect(probe::waitUntil(kSettleTimeoutMs,
-                               [&] {
-                                 const auto selected = probe::send(control, TCM_GETCURSEL);
-                                 return selected && *selected == page;
-                               }),
-              what + " selected by a press on its tab");
-  expectVisibility(s, what, pass);
-}
-
 int pageCount(ControlId tab) { return static_cast<int>(controlDef(tab).items.size()); }
 
 void checkTabPages(Session& s, Pass& pass) {
@@ -464,13 +380,6 @@ const BoxCause* boundBoxCause() {
   return nullptr;
 }
 
-HWND findBox(const Session& s, const std::string& title) {
-  for (HWND box : probe::topWindows(s.program.dwProcessId, "#32770")) {
-    if (probe::windowText(box) == title) return box;
-  }
-  return nullptr;
-}
-
 void answerMessageBox(Session& s, Pass& pass) {
   const BoxCause* cause = boundBoxCause();
   if (cause == nullptr) {
@@ -497,15 +406,10 @@ void answerMessageBox(Session& s, Pass& pass) {
   pass.expect(probe::waitUntil(kSettleTimeoutMs, [&] { return !IsWindow(box); }), "OK closes the box");
 }
 
-
 // ---------------------------------------------------------------------------------
 // Devices: refresh, choice, connect, state check.
 
 constexpr const char* kDeviceEntries[] = {"Pixel 7=>emulator-5554", "MI 9=>192.168.3.250:5555"};
-
-bool logGains(const Session& s, const std::string& before, const std::string& text, int milliseconds) {
-  return probe::waitUntil(milliseconds, [&] { return logText(s).find(text, before.size()) != std::string::npos; });
-}
 
 void refreshDevices(Session& s, Pass& pass) {
   HWND combo = s.control(ControlId::组合框_设备);
@@ -516,14 +420,8 @@ void refreshDevices(Session& s, Pass& pass) {
     return items.size() == std::size(kDeviceEntries);
   });
   if (!pass.expect(filled, "刷新 fills 组合框_设备 with two entries")) return;
-  for (std::size_t i = 0; i < items.size(); ++i) pass.expectText(items[i], kDeviceEntries[i], "entry " + std::to_string(i));
-}
-
-// Choosing entry `index` as the user does: the selection, then the notification.
-void chooseDevice(const Session& s, int index) {
-  HWND combo = s.control(ControlId::组合框_设备);
-  probe::send(combo, CB_SETCURSEL, index);
-  PostMessageW(s.window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  for (std::size_t i = 0; i < items.size(); ++i)
+    pass.expectText(items[i], kDeviceEntries[i], "entry " + std::to_string(i));
 }
 
 // The command a template button writes, which tells the chosen target.
@@ -636,8 +534,8 @@ std::vector<PROCESS_INFORMATION> startKeptTools(const Session& s) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                       s.runDirectory.c_str(), &startup, &info))
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, s.runDirectory.c_str(),
+                       &startup, &info))
       started.push_back(info);
   }
   return started;
@@ -665,11 +563,8 @@ void closeWindow(Session& s, Pass& pass) {
 
 // ---------------------------------------------------------------------------------
 
-using PassFunction = void (*)(Session&, Pass&);
-struct PassDef {
-  const char* name;
-  PassFunction run;
-};
+// Each feature's passes, run in this order after the core passes.
+const std::vector<FeaturePasses> kFeaturePasses = {};
 
 }  // namespace
 
@@ -685,7 +580,7 @@ int main() {
   session.screenshot = argv[2];
   LocalFree(argv);
 
-  const PassDef passes[] = {
+  std::vector<PassDef> passes = {
       {"start-up: program, window and its place", startProgram},
       {"controls: class, style, place and content of every control", checkControls},
       {"start-up content: three log lines, download folder", checkStartUpContent},
@@ -697,9 +592,10 @@ int main() {
       {"devices: 连接设备 connects and shows the outcome", connectDevice},
       {"devices: a press on the status bar checks the state", checkDeviceState},
       {"catalogue: a click on a row writes its command", clickCatalogueRow},
-      {"screenshot", takeScreenshot},
-      {"close: WM_CLOSE ends the program and every adb and scrcpy", closeWindow},
   };
+  for (FeaturePasses feature : kFeaturePasses) feature(passes);
+  passes.push_back({"screenshot", takeScreenshot});
+  passes.push_back({"close: WM_CLOSE ends the program and every adb and scrcpy", closeWindow});
   CheckReport report;
   for (const PassDef& def : passes) {
     Pass pass;

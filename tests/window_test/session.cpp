@@ -1,0 +1,89 @@
+#include "tests/window_test/session.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+std::string nameOf(ControlId id) { return probe::printable(controlDef(id).name); }
+
+std::string logText(const Session& s) { return probe::windowText(s.control(ControlId::编辑框_输出)); }
+
+Scenario baseAdbScenario() {
+  Scenario adb;
+  std::string devices = "List of devices attached\n";
+  for (const char* line : kDeviceLines) devices += std::string(line) + "\n";
+  adb.on("devices").out(devices + "\n");
+  adb.on("-s emulator-5554 shell getprop ro.product.model").out("Pixel 7\n");
+  adb.on("-s 192.168.3.250:5555 shell getprop ro.product.model").out("MI 9\n");
+  adb.on("connect 192.168.3.250:5555").out("connected to 192.168.3.250:5555\n");
+  adb.on("get-state").out("device\n");
+  adb.on("keep-running").sleepMs(120000);
+  return adb;
+}
+
+void writeBaseScenarios(const Session& s) {
+  baseAdbScenario().writeTo(s.runDirectory, "adb");
+  Scenario scrcpy;
+  scrcpy.on("keep-running").sleepMs(120000);
+  scrcpy.writeTo(s.runDirectory, "scrcpy");
+}
+
+bool logGains(const Session& s, const std::string& before, const std::string& text, int milliseconds) {
+  return probe::waitUntil(milliseconds, [&] { return logText(s).find(text, before.size()) != std::string::npos; });
+}
+
+// Controls whose visibility differs from what the selected pages call for.
+std::vector<std::string> visibilityMismatches(const Session& s) {
+  std::vector<std::string> wrong;
+  for (const ControlDef& def : controlTable()) {
+    HWND control = s.control(def.id);
+    if (control == nullptr || (def.flags & kInvisible)) continue;
+    bool shown = true;
+    for (const PagePlace& place : pagesOf(def.id)) {
+      const auto selected = probe::send(s.control(place.tab), TCM_GETCURSEL);
+      shown = shown && selected && *selected == place.page;
+    }
+    if ((IsWindowVisible(control) != FALSE) != shown) {
+      wrong.push_back(nameOf(def.id) + (shown ? " hidden" : " shown"));
+    }
+  }
+  return wrong;
+}
+
+void expectVisibility(const Session& s, const std::string& state, Pass& pass) {
+  std::vector<std::string> wrong;
+  probe::waitUntil(kSettleTimeoutMs, [&] { return (wrong = visibilityMismatches(s)).empty(); });
+  std::string list;
+  for (const std::string& name : wrong) list += " " + name;
+  pass.expect(wrong.empty(), state + ":" + list);
+}
+
+// A mouse press on the page's tab, as a user selects it.
+void selectPage(const Session& s, ControlId tab, int page, Pass& pass) {
+  HWND control = s.control(tab);
+  const std::string what = nameOf(tab) + " page " + std::to_string(page);
+  const auto rect = s.target().tabRect(control, page);
+  if (!pass.expect(rect.has_value(), what + ": tab rectangle")) return;
+  probe::pressAt(control, {(rect->left + rect->right) / 2, (rect->top + rect->bottom) / 2});
+  pass.expect(probe::waitUntil(kSettleTimeoutMs,
+                               [&] {
+                                 const auto selected = probe::send(control, TCM_GETCURSEL);
+                                 return selected && *selected == page;
+                               }),
+              what + " selected by a press on its tab");
+  expectVisibility(s, what, pass);
+}
+
+HWND findBox(const Session& s, const std::string& title) {
+  for (HWND box : probe::topWindows(s.program.dwProcessId, "#32770")) {
+    if (probe::windowText(box) == title) return box;
+  }
+  return nullptr;
+}
+
+// Choosing entry `index` as the user does: the selection, then the notification.
+void chooseDevice(const Session& s, int index) {
+  HWND combo = s.control(ControlId::组合框_设备);
+  probe::send(combo, CB_SETCURSEL, index);
+  PostMessageW(s.window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
