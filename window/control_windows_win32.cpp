@@ -1,5 +1,6 @@
 #include "window/control_windows_win32.h"
 
+#include "window/log_view_win32.h"
 #include "window/wide_text_win32.h"
 
 #include <commctrl.h>
@@ -35,6 +36,7 @@ WindowKind windowKindOf(const ControlDef& def) {
     case ControlKind::Button:
       return {WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 0};
     case ControlKind::Edit:
+      if (def.flags & kLogColours) return {kLogViewClass, WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
       return {WC_EDITW, editStyle(def.flags), WS_EX_CLIENTEDGE};
     case ControlKind::GroupBox:
       return {WC_BUTTONW, BS_GROUPBOX, WS_EX_TRANSPARENT};

@@ -11,6 +11,8 @@ namespace {
 
 ControlKind kindOf(ControlId id) { return controlDef(id).kind; }
 
+bool isLogPane(ControlId id) { return (controlDef(id).flags & kLogColours) != 0; }
+
 std::wstring windowText(HWND control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
   text.resize(GetWindowTextW(control, text.data(), static_cast<int>(text.size())));
@@ -66,6 +68,7 @@ std::string Win32Window::text(ControlId id) {
   return impl_->call(std::string(), [&] {
     HWND control = impl_->at(id);
     if (control == nullptr) return std::string();
+    if (isLogPane(id)) impl_->takeAllLog();  // what was appended before is part of the text
     return kindOf(id) == ControlKind::IpAddress ? ipAddressText(control) : fromWide(windowText(control));
   });
 }
@@ -74,6 +77,7 @@ void Win32Window::setText(ControlId id, const std::string& text) {
   impl_->run([&] {
     HWND control = impl_->at(id);
     if (control == nullptr) return;
+    if (isLogPane(id)) impl_->pendingLog.clear();  // what was appended before is replaced too
     if (kindOf(id) == ControlKind::IpAddress) {
       setIpAddressText(control, text);
     } else {
@@ -82,7 +86,16 @@ void Win32Window::setText(ControlId id, const std::string& text) {
   });
 }
 
+// The log pane's text is queued and taken by the window's thread in turns (Impl::takeLog),
+// so no thread waits for the window and the window never spends long on one append.
 void Win32Window::appendText(ControlId id, const std::string& text) {
+  if (isLogPane(id)) {
+    HWND window = impl_->window.load();
+    if (window != nullptr && impl_->pendingLog.push(textToUtf16(text, CodePage::Gbk936))) {
+      PostMessageW(window, Impl::kTakeLogMessage, 0, 0);
+    }
+    return;
+  }
   impl_->run([&] {
     HWND control = impl_->at(id);
     if (control == nullptr) return;

@@ -1,5 +1,6 @@
 #include "window/control_font_win32.h"
 #include "window/control_windows_win32.h"
+#include "window/log_view_win32.h"
 #include "window/picture_win32.h"
 #include "window/resource_ids.h"
 #include "window/wide_text_win32.h"
@@ -9,6 +10,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,11 @@ using Impl = Win32Window::Impl;
 
 constexpr wchar_t kWindowClass[] = L"VelmoraMainWindow";
 constexpr UINT kRunOnWindowThread = WM_APP + 1;  // lParam: const std::function<void()>*
+constexpr UINT_PTR kTakeLogTimer = 1;            // kTakeLogMessage after the user's input and painting
+// One turn of taking queued log text lasts about this long; the window then answers
+// its other messages before the next turn.
+constexpr auto kLogTurn = std::chrono::milliseconds(25);
+constexpr std::size_t kLogSliceUnits = 1 << 16;
 // A fixed frame: the design has one size; the window may be minimised.
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
@@ -111,7 +118,6 @@ Win32Window::Impl::~Impl() {
   if (HWND hwnd = window.load()) DestroyWindow(hwnd);
   if (font != nullptr) DeleteObject(font);
   if (greyBrush != nullptr) DeleteObject(greyBrush);
-  if (blackBrush != nullptr) DeleteObject(blackBrush);
   if (storageMenu != nullptr) DestroyMenu(storageMenu);
 }
 
@@ -122,6 +128,7 @@ bool Win32Window::Impl::create(EventSink& eventSink) {
                                                                        ICC_INTERNET_CLASSES | ICC_TAB_CLASSES |
                                                                        ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&classes);
+  registerLogViewClass();
 
   HINSTANCE program = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
@@ -148,7 +155,6 @@ bool Win32Window::Impl::create(EventSink& eventSink) {
   }
   fontFace = installedChineseFace(toWide(def.fontName));
   greyBrush = CreateSolidBrush(RGB(192, 192, 192));
-  blackBrush = CreateSolidBrush(RGB(0, 0, 0));
   storageMenu = createStorageMenu();
 
   createControls();
@@ -169,7 +175,6 @@ void Win32Window::Impl::createControls() {
     if (reportsItself(def.event)) {
       SetWindowSubclass(control, controlEventProc, static_cast<UINT_PTR>(def.id), reinterpret_cast<DWORD_PTR>(this));
     }
-    if (def.flags & kLogColours) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // else a multi-line edit stops at 32K
   }
   applyDpi(dpi);
 }
@@ -243,6 +248,34 @@ void Win32Window::Impl::run(const std::function<void()>& work) {
   }
 }
 
+// Queued log text goes into the pane for one turn; the rest waits for the next turn,
+// which comes after the user's input and painting when any wait.
+void Win32Window::Impl::takeLog() {
+  KillTimer(window.load(), kTakeLogTimer);
+  HWND view = at(ControlId::编辑框_输出);
+  const auto start = std::chrono::steady_clock::now();
+  bool more = true;
+  while (more && std::chrono::steady_clock::now() - start < kLogTurn) {
+    const std::u16string slice = pendingLog.take(kLogSliceUnits, more);
+    if (view != nullptr) appendToLogView(view, slice);
+  }
+  if (view != nullptr) UpdateWindow(view);
+  if (!more) return;
+  if (HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT)) != 0) {
+    SetTimer(window.load(), kTakeLogTimer, USER_TIMER_MINIMUM, nullptr);
+  } else {
+    PostMessageW(window.load(), kTakeLogMessage, 0, 0);
+  }
+}
+
+void Win32Window::Impl::takeAllLog() {
+  HWND view = at(ControlId::编辑框_输出);
+  for (bool more = true; more;) {
+    const std::u16string slice = pendingLog.take(SIZE_MAX, more);
+    if (view != nullptr) appendToLogView(view, slice);
+  }
+}
+
 void Win32Window::Impl::dispatch(ControlId id, Event event, const EventArgs& args) {
   if (sink != nullptr && event != Event::None && controlDef(id).event == event) sink->controlEvent(id, event, args);
 }
@@ -274,11 +307,6 @@ void Win32Window::Impl::onNotify(const NMHDR& header) {
 HBRUSH Win32Window::Impl::editBrush(HDC dc, HWND edit) {
   const std::optional<ControlId> id = controlOf(GetDlgCtrlID(edit));
   const unsigned flags = id ? controlDef(*id).flags : 0;
-  if (flags & kLogColours) {
-    SetTextColor(dc, RGB(255, 255, 255));
-    SetBkColor(dc, RGB(0, 0, 0));
-    return blackBrush;
-  }
   if (flags & kGreyBackground) {
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkColor(dc, RGB(192, 192, 192));
@@ -291,6 +319,13 @@ LRESULT Win32Window::Impl::handleMessage(HWND hwnd, UINT message, WPARAM wParam,
   switch (message) {
     case kRunOnWindowThread:
       (*reinterpret_cast<const std::function<void()>*>(lParam))();
+      return 0;
+    case kTakeLogMessage:
+      takeLog();
+      return 0;
+    case WM_TIMER:
+      if (wParam != kTakeLogTimer) break;
+      takeLog();
       return 0;
     case WM_COMMAND:
       onCommand(wParam, lParam);
