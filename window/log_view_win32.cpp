@@ -28,6 +28,7 @@ class View {
 
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void append(std::u16string_view more);
+  void showChanges();
 
  private:
   void measure(char16_t first, int* widths);
@@ -146,8 +147,12 @@ void View::append(std::u16string_view more) {
   text_.append(more);
   layOutSome(more.size());
   caret_ = anchor_ = text_.size();
+}
+
+void View::showChanges() {
   bringCaretIntoSight();
   changed();
+  UpdateWindow(window_);
 }
 
 std::size_t View::offsetAtPoint(int x, int y) {
@@ -546,4 +551,8 @@ void registerLogViewClass() {
 
 void appendToLogView(HWND view, std::u16string_view text) {
   if (auto* state = reinterpret_cast<View*>(GetWindowLongPtrW(view, GWLP_USERDATA))) state->append(text);
+}
+
+void showLogViewChanges(HWND view) {
+  if (auto* state = reinterpret_cast<View*>(GetWindowLongPtrW(view, GWLP_USERDATA))) state->showChanges();
 }

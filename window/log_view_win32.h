@@ -22,5 +22,8 @@ inline constexpr wchar_t kLogViewClass[] = L"VelmoraLogView";
 void registerLogViewClass();
 
 // Appends at the very end: the caret goes after the text and the end comes into
-// sight; whatever the user had selected is deselected.
+// sight; whatever the user had selected is deselected. Only the text changes at once;
+// the scroll bar, the caret and the rows in sight follow with showLogViewChanges, so
+// that many appends in a row cost the window one update.
 void appendToLogView(HWND view, std::u16string_view text);
+void showLogViewChanges(HWND view);

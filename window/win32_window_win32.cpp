@@ -23,8 +23,8 @@ constexpr UINT kRunOnWindowThread = WM_APP + 1;  // lParam: const std::function<
 constexpr UINT_PTR kTakeLogTimer = 1;            // kTakeLogMessage after the user's input and painting
 // One turn of taking queued log text lasts about this long; the window then answers
 // its other messages before the next turn.
-constexpr auto kLogTurn = std::chrono::milliseconds(25);
-constexpr std::size_t kLogSliceUnits = 1 << 16;
+constexpr auto kLogTurn = std::chrono::milliseconds(20);
+constexpr std::size_t kLogSliceUnits = 1 << 15;
 // A fixed frame: the design has one size; the window may be minimised.
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
@@ -259,7 +259,7 @@ void Win32Window::Impl::takeLog() {
     const std::u16string slice = pendingLog.take(kLogSliceUnits, more);
     if (view != nullptr) appendToLogView(view, slice);
   }
-  if (view != nullptr) UpdateWindow(view);
+  if (view != nullptr) showLogViewChanges(view);
   if (!more) return;
   if (HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT)) != 0) {
     SetTimer(window.load(), kTakeLogTimer, USER_TIMER_MINIMUM, nullptr);
@@ -274,6 +274,7 @@ void Win32Window::Impl::takeAllLog() {
     const std::u16string slice = pendingLog.take(SIZE_MAX, more);
     if (view != nullptr) appendToLogView(view, slice);
   }
+  if (view != nullptr) showLogViewChanges(view);
 }
 
 void Win32Window::Impl::dispatch(ControlId id, Event event, const EventArgs& args) {

@@ -32,6 +32,21 @@ bool repeatByte(int stream, char fill, std::size_t count) {
   return true;
 }
 
+// `count` lines of `length` bytes each, words of nine letters and a space, every line
+// ended by the pipe line break; written in large pieces.
+bool writeLines(int stream, std::size_t count, std::size_t length) {
+  std::string line;
+  for (std::size_t i = 0; i < length; ++i) line += i % 10 == 9 ? ' ' : static_cast<char>('a' + i % 10);
+  line += kPipeLineBreak;
+  std::string block;
+  for (std::size_t left = count; left > 0;) {
+    block.clear();
+    for (; left > 0 && block.size() < (1 << 16); --left) block += line;
+    if (!writeStandardStream(stream, block.data(), block.size())) return false;
+  }
+  return true;
+}
+
 // Plays the steps in order; stops early when the reader has gone.
 void play(const FakeRule& rule) {
   std::this_thread::sleep_for(std::chrono::milliseconds(rule.delay()));
@@ -45,6 +60,9 @@ void play(const FakeRule& rule) {
       }
       case FakeStep::Kind::Repeat:
         written = repeatByte(step.stream, step.bytes.empty() ? 'x' : step.bytes[0], step.count);
+        break;
+      case FakeStep::Kind::Lines:
+        written = writeLines(step.stream, step.count, step.lineLength);
         break;
       case FakeStep::Kind::Sleep:
         std::this_thread::sleep_for(std::chrono::milliseconds(step.milliseconds));

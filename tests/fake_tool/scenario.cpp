@@ -129,6 +129,15 @@ FakeStep repeatStep(int stream, std::size_t count, char fill) {
   return step;
 }
 
+FakeStep linesStep(int stream, std::size_t count, std::size_t length) {
+  FakeStep step;
+  step.kind = FakeStep::Kind::Lines;
+  step.stream = stream;
+  step.count = count;
+  step.lineLength = length;
+  return step;
+}
+
 }  // namespace
 
 FakeRule& FakeRule::add(FakeStep step) {
@@ -143,6 +152,7 @@ FakeRule& FakeRule::rawErr(const std::string& bytes) { return add(writeStep(2, f
 
 FakeRule& FakeRule::repeatOut(std::size_t count, char fill) { return add(repeatStep(1, count, fill)); }
 FakeRule& FakeRule::repeatErr(std::size_t count, char fill) { return add(repeatStep(2, count, fill)); }
+FakeRule& FakeRule::linesOut(std::size_t count, std::size_t length) { return add(linesStep(1, count, length)); }
 
 FakeRule& FakeRule::sleepMs(int milliseconds) {
   FakeStep step;
@@ -190,6 +200,9 @@ std::string Scenario::serialize() const {
         case FakeStep::Kind::Sleep:
           text << "sleep " << step.milliseconds << '\n';
           break;
+        case FakeStep::Kind::Lines:
+          text << "lines " << step.stream << ' ' << step.count << ' ' << step.lineLength << '\n';
+          break;
       }
     }
   }
@@ -228,6 +241,11 @@ Scenario Scenario::parse(const std::string& text) {
       fields >> stream >> count;
       const std::string fill = unescape(restAfterFields(line, 3));
       rule->add(repeatStep(stream, count, fill.empty() ? 'x' : fill[0]));
+    } else if (keyword == "lines") {
+      int stream = 1;
+      std::size_t count = 0, length = 0;
+      fields >> stream >> count >> length;
+      rule->add(linesStep(stream, count, length));
     }
   }
   return scenario;

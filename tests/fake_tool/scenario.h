@@ -11,8 +11,9 @@
 // standard output or standard error (each "\n" written as the platform's pipe line
 // break, "\r\n" on Windows like adb.exe's text-mode pipes; nothing is added, so a text
 // without a final "\n" ends without one), exact raw bytes (zero bytes, invalid UTF-8),
-// one byte repeated many times (very large output), and pauses that keep the tool
-// running. Then the tool exits with the rule's exit code.
+// one byte repeated many times (very large output), many lines of one length (words
+// of nine letters and a space, each line ended by the pipe line break), and pauses that
+// keep the tool running. Then the tool exits with the rule's exit code.
 //
 // The scenario file, one item a line (texts C-escaped: \\ \" \n \r \t \xHH, taking
 // the rest of the line):
@@ -21,6 +22,7 @@
 //   write <1|2> text <text>               "\n" written as the pipe line break
 //   write <1|2> raw <bytes>               exactly these bytes
 //   repeat <1|2> <count> <byte>
+//   lines <1|2> <count> <length>          each line <length> bytes and the line break
 //   sleep <ms>
 //
 // This file is compiled into the fake tool, the unit tests and the benchmark; it is
@@ -34,12 +36,13 @@
 #include <vector>
 
 struct FakeStep {
-  enum class Kind { Write, Repeat, Sleep };
+  enum class Kind { Write, Repeat, Sleep, Lines };
   Kind kind = Kind::Write;
   int stream = 1;                    // 1: standard output, 2: standard error
   bool translateLineBreaks = false;  // Write: "\n" becomes the platform's pipe line break
   std::string bytes;                 // Write: the bytes; Repeat: the one byte repeated
-  std::size_t count = 0;             // Repeat: how many bytes in all
+  std::size_t count = 0;             // Repeat: how many bytes in all; Lines: how many lines
+  std::size_t lineLength = 0;        // Lines: bytes of each line before its line break
   int milliseconds = 0;              // Sleep
 };
 
@@ -53,6 +56,7 @@ class FakeRule {
   FakeRule& rawErr(const std::string& bytes);
   FakeRule& repeatOut(std::size_t count, char fill);
   FakeRule& repeatErr(std::size_t count, char fill);
+  FakeRule& linesOut(std::size_t count, std::size_t length);
   FakeRule& sleepMs(int milliseconds);  // a pause between steps, the tool still running
   FakeRule& delayMs(int milliseconds);  // before the first step
   FakeRule& exitCode(int code);
