@@ -6,6 +6,11 @@
 // carried out on the window's thread as one step (the caller waits), except message
 // boxes and file dialogs, which are shown on the calling thread. After the window has
 // been destroyed they do nothing and read back empty values.
+//
+// Text appended to the log pane 编辑框_输出 is queued instead, and the caller goes on
+// at once: the window's thread puts it in, whole and in order, in turns of about 20 ms,
+// answering its other messages in between. Reading the pane through text() takes
+// everything queued first; setText() drops it, as it replaces the whole text.
 #pragma once
 
 #include "context/controls.h"
