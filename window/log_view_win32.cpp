@@ -1,6 +1,6 @@
 #include "window/log_view_win32.h"
 
-#include "window/log_text.h"
+#include "window/log_view_state_win32.h"
 
 #include <windowsx.h>
 
@@ -17,65 +17,10 @@ constexpr COLORREF kBackColour = RGB(0, 0, 0);
 // one message each, so the window keeps answering while 32 MiB are laid out again.
 constexpr std::size_t kLayoutStep = 1 << 20;
 constexpr UINT kContinueLayout = WM_APP + 1;
-constexpr int kWheelRows = 3;
 
-const wchar_t* wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+}  // namespace
 
-class View {
- public:
-  explicit View(HWND window)
-      : window_(window), widths_([this](char16_t first, int* widths) { measure(first, widths); }), text_(widths_) {}
-
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void append(std::u16string_view more);
-  void showChanges();
-
- private:
-  void measure(char16_t first, int* widths);
-  std::size_t rowsInSight() const;
-  std::size_t selectionBegin() const { return std::min(caret_, anchor_); }
-  std::size_t selectionEnd() const { return std::max(caret_, anchor_); }
-
-  void layOutSome(std::size_t units);
-  void updateScrollBar();
-  void scrollTo(long long row);
-  void bringCaretIntoSight();
-  void placeCaret();
-  void changed();  // after the caret, the selection or the text moved
-  std::size_t offsetAtPoint(int x, int y);
-
-  void paint();
-  void paintRow(HDC dc, std::size_t row, int y, int width);
-  void replaceSelection(std::u16string_view inserted);
-  void eraseBesideCaret(bool forward);
-  void copySelection();
-  void paste();
-  void onKey(WPARAM key);
-  void onChar(wchar_t unit);
-  void onSize();
-  void onFont(HFONT font);
-  void onScroll(WORD request);
-  void onWheel(int delta);
-  void onPress(int x, int y, bool extend);
-  void onDrag(int x, int y);
-
-  HWND window_;
-  HFONT font_ = nullptr;
-  CharWidths widths_;
-  LogText text_;
-  std::size_t caret_ = 0;
-  std::size_t anchor_ = 0;  // the other end of the selection
-  std::size_t top_ = 0;     // the first row in sight
-  int lineHeight_ = 16;
-  int clientWidth_ = 0;
-  int clientHeight_ = 0;
-  int wheelRest_ = 0;
-  bool focused_ = false;
-  bool dragging_ = false;
-  bool layoutPosted_ = false;
-};
-
-void View::measure(char16_t first, int* widths) {
+void LogViewState::measure(char16_t first, int* widths) {
   HDC dc = GetDC(window_);
   HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
   std::vector<INT> measured(256, 0);
@@ -94,17 +39,17 @@ void View::measure(char16_t first, int* widths) {
   }
 }
 
-std::size_t View::rowsInSight() const {
+std::size_t LogViewState::rowsInSight() const {
   return static_cast<std::size_t>(std::max(1, clientHeight_ / std::max(1, lineHeight_)));
 }
 
-void View::layOutSome(std::size_t units) {
+void LogViewState::layOutSome(std::size_t units) {
   if (!text_.layOut(units + kLayoutStep) && !layoutPosted_) {
     layoutPosted_ = PostMessageW(window_, kContinueLayout, 0, 0) != FALSE;
   }
 }
 
-void View::updateScrollBar() {
+void LogViewState::updateScrollBar() {
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
@@ -114,7 +59,7 @@ void View::updateScrollBar() {
   SetScrollInfo(window_, SB_VERT, &info, TRUE);
 }
 
-void View::scrollTo(long long row) {
+void LogViewState::scrollTo(long long row) {
   const std::size_t rows = text_.rowCount(), sight = rowsInSight();
   const long long last = rows > sight ? static_cast<long long>(rows - sight) : 0;
   const auto wanted = static_cast<std::size_t>(std::clamp(row, 0LL, last));
@@ -123,13 +68,13 @@ void View::scrollTo(long long row) {
   InvalidateRect(window_, nullptr, FALSE);
 }
 
-void View::bringCaretIntoSight() {
+void LogViewState::bringCaretIntoSight() {
   const std::size_t row = text_.rowOf(caret_), sight = rowsInSight();
   if (row < top_) scrollTo(static_cast<long long>(row));
   if (row >= top_ + sight) scrollTo(static_cast<long long>(row - sight + 1));
 }
 
-void View::placeCaret() {
+void LogViewState::placeCaret() {
   if (!focused_) return;
   const std::size_t row = text_.rowOf(caret_);
   const bool inSight = row >= top_ && row < top_ + rowsInSight() + 1;
@@ -137,31 +82,31 @@ void View::placeCaret() {
   SetCaretPos(kMargin + text_.xOf(caret_), y);
 }
 
-void View::changed() {
+void LogViewState::changed() {
   updateScrollBar();
   placeCaret();
   InvalidateRect(window_, nullptr, FALSE);
 }
 
-void View::append(std::u16string_view more) {
+void LogViewState::append(std::u16string_view more) {
   text_.append(more);
   layOutSome(more.size());
   caret_ = anchor_ = text_.size();
 }
 
-void View::showChanges() {
+void LogViewState::showChanges() {
   bringCaretIntoSight();
   changed();
   UpdateWindow(window_);
 }
 
-std::size_t View::offsetAtPoint(int x, int y) {
+std::size_t LogViewState::offsetAtPoint(int x, int y) {
   const long long row = static_cast<long long>(top_) + (y >= 0 ? y / lineHeight_ : -1 - (-y - 1) / lineHeight_);
   const long long last = static_cast<long long>(text_.rowCount()) - 1;
   return text_.offsetAt(static_cast<std::size_t>(std::clamp(row, 0LL, last)), x - kMargin);
 }
 
-void View::paintRow(HDC dc, std::size_t row, int y, int width) {
+void LogViewState::paintRow(HDC dc, std::size_t row, int y, int width) {
   const std::size_t begin = text_.rowStart(row), end = text_.rowEnd(row);
   const std::size_t selectedBegin = std::clamp(selectionBegin(), begin, end);
   const std::size_t selectedEnd = std::clamp(selectionEnd(), begin, end);
@@ -191,7 +136,7 @@ void View::paintRow(HDC dc, std::size_t row, int y, int width) {
 }
 
 // Drawn into a bitmap first, so appending many times a second does not flicker.
-void View::paint() {
+void LogViewState::paint() {
   PAINTSTRUCT paint{};
   HDC screen = BeginPaint(window_, &paint);
   const int width = std::max(clientWidth_, 1), height = std::max(clientHeight_, 1);
@@ -213,133 +158,7 @@ void View::paint() {
   EndPaint(window_, &paint);
 }
 
-void View::replaceSelection(std::u16string_view inserted) {
-  const std::size_t from = selectionBegin();
-  text_.replace(from, selectionEnd() - from, inserted);
-  caret_ = anchor_ = from + inserted.size();
-  bringCaretIntoSight();
-  changed();
-}
-
-// Backspace and Delete without a selection: one unit, or a whole "\r\n".
-void View::eraseBesideCaret(bool forward) {
-  const std::u16string& all = text_.text();
-  if (forward && caret_ < all.size()) {
-    caret_ += all.compare(caret_, 2, u"\r\n") == 0 ? 2 : 1;
-  } else if (!forward && caret_ > 0) {
-    caret_ -= caret_ >= 2 && all.compare(caret_ - 2, 2, u"\r\n") == 0 ? 2 : 1;
-  }
-  replaceSelection(u"");
-}
-
-void View::copySelection() {
-  const std::size_t from = selectionBegin(), count = selectionEnd() - from;
-  if (count == 0 || !OpenClipboard(window_)) return;
-  EmptyClipboard();
-  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (count + 1) * sizeof(wchar_t))) {
-    auto* copy = static_cast<wchar_t*>(GlobalLock(memory));
-    std::copy_n(wide(text_.text()) + from, count, copy);
-    copy[count] = L'\0';
-    GlobalUnlock(memory);
-    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
-  }
-  CloseClipboard();
-}
-
-void View::paste() {
-  if (!OpenClipboard(window_)) return;
-  std::u16string pasted;
-  if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* units = static_cast<const char16_t*>(GlobalLock(memory))) {
-      pasted = units;
-      GlobalUnlock(memory);
-    }
-  }
-  CloseClipboard();
-  replaceSelection(pasted);
-}
-
-void View::onKey(WPARAM key) {
-  const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
-  const std::u16string& all = text_.text();
-  const std::size_t row = text_.rowOf(caret_);
-  auto toRow = [&](long long target) {
-    const long long last = static_cast<long long>(text_.rowCount()) - 1;
-    return text_.offsetAt(static_cast<std::size_t>(std::clamp(target, 0LL, last)), text_.xOf(caret_));
-  };
-  switch (key) {
-    case VK_LEFT:
-      if (caret_ > 0) caret_ -= caret_ >= 2 && all.compare(caret_ - 2, 2, u"\r\n") == 0 ? 2 : 1;
-      break;
-    case VK_RIGHT:
-      if (caret_ < all.size()) caret_ += all.compare(caret_, 2, u"\r\n") == 0 ? 2 : 1;
-      break;
-    case VK_UP:
-      caret_ = toRow(static_cast<long long>(row) - 1);
-      break;
-    case VK_DOWN:
-      caret_ = toRow(static_cast<long long>(row) + 1);
-      break;
-    case VK_PRIOR:
-      caret_ = toRow(static_cast<long long>(row) - static_cast<long long>(rowsInSight()));
-      break;
-    case VK_NEXT:
-      caret_ = toRow(static_cast<long long>(row + rowsInSight()));
-      break;
-    case VK_HOME:
-      caret_ = control ? 0 : text_.rowStart(row);
-      break;
-    case VK_END:
-      caret_ = control ? all.size() : text_.rowEnd(row);
-      break;
-    case VK_DELETE:
-      if (caret_ == anchor_) {
-        eraseBesideCaret(true);
-      } else {
-        replaceSelection(u"");
-      }
-      return;
-    default:
-      return;
-  }
-  if (!shift) anchor_ = caret_;
-  bringCaretIntoSight();
-  changed();
-}
-
-void View::onChar(wchar_t unit) {
-  switch (unit) {
-    case 1:  // Ctrl+A
-      anchor_ = 0;
-      caret_ = text_.size();
-      changed();
-      return;
-    case 3:  // Ctrl+C
-      copySelection();
-      return;
-    case 0x16:  // Ctrl+V
-      paste();
-      return;
-    case 0x18:  // Ctrl+X
-      copySelection();
-      replaceSelection(u"");
-      return;
-    case L'\b':
-      if (caret_ == anchor_) {
-        eraseBesideCaret(false);
-      } else {
-        replaceSelection(u"");
-      }
-      return;
-    case L'\r':
-      replaceSelection(u"\r\n");
-      return;
-    default:
-      if (unit >= L' ' || unit == L'\t') replaceSelection(std::u16string(1, static_cast<char16_t>(unit)));
-  }
-}
-
-void View::onSize() {
+void LogViewState::onSize() {
   RECT client{};
   GetClientRect(window_, &client);
   clientWidth_ = client.right;
@@ -350,7 +169,7 @@ void View::onSize() {
   changed();
 }
 
-void View::onFont(HFONT font) {
+void LogViewState::onFont(HFONT font) {
   font_ = font;
   HDC dc = GetDC(window_);
   HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
@@ -370,71 +189,7 @@ void View::onFont(HFONT font) {
   changed();
 }
 
-void View::onScroll(WORD request) {
-  const auto top = static_cast<long long>(top_), page = static_cast<long long>(rowsInSight());
-  switch (request) {
-    case SB_LINEUP:
-      scrollTo(top - 1);
-      break;
-    case SB_LINEDOWN:
-      scrollTo(top + 1);
-      break;
-    case SB_PAGEUP:
-      scrollTo(top - page);
-      break;
-    case SB_PAGEDOWN:
-      scrollTo(top + page);
-      break;
-    case SB_TOP:
-      scrollTo(0);
-      break;
-    case SB_BOTTOM:
-      scrollTo(static_cast<long long>(text_.rowCount()));
-      break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-      SCROLLINFO info{};
-      info.cbSize = sizeof info;
-      info.fMask = SIF_TRACKPOS;
-      GetScrollInfo(window_, SB_VERT, &info);
-      scrollTo(info.nTrackPos);
-      break;
-    }
-    default:
-      return;
-  }
-  updateScrollBar();
-  placeCaret();
-}
-
-void View::onWheel(int delta) {
-  wheelRest_ += delta;
-  const int notches = wheelRest_ / WHEEL_DELTA;
-  wheelRest_ -= notches * WHEEL_DELTA;
-  scrollTo(static_cast<long long>(top_) - notches * kWheelRows);
-  updateScrollBar();
-  placeCaret();
-}
-
-void View::onPress(int x, int y, bool extend) {
-  SetFocus(window_);
-  SetCapture(window_);
-  dragging_ = true;
-  caret_ = offsetAtPoint(x, y);
-  if (!extend) anchor_ = caret_;
-  changed();
-}
-
-// Dragging past the top or the bottom scrolls a row at a time.
-void View::onDrag(int x, int y) {
-  if (!dragging_) return;
-  if (y < 0) scrollTo(static_cast<long long>(top_) - 1);
-  if (y >= clientHeight_) scrollTo(static_cast<long long>(top_) + 1);
-  caret_ = offsetAtPoint(x, std::clamp(y, 0, std::max(0, clientHeight_ - 1)));
-  changed();
-}
-
-LRESULT View::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT LogViewState::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
       paint();
@@ -455,7 +210,7 @@ LRESULT View::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == 0) return 0;
       const std::size_t count = std::min<std::size_t>(text_.size(), wParam - 1);
       auto* into = reinterpret_cast<wchar_t*>(lParam);
-      std::copy_n(wide(text_.text()), count, into);
+      std::copy_n(text_.text().data(), count, reinterpret_cast<char16_t*>(into));
       into[count] = L'\0';
       return static_cast<LRESULT>(count);
     }
@@ -522,10 +277,12 @@ LRESULT View::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window_, message, wParam, lParam);
 }
 
+namespace {
+
 LRESULT CALLBACK logViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* view = reinterpret_cast<View*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* view = reinterpret_cast<LogViewState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_NCCREATE) {
-    view = new View(window);
+    view = new LogViewState(window);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
   } else if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -550,9 +307,9 @@ void registerLogViewClass() {
 }
 
 void appendToLogView(HWND view, std::u16string_view text) {
-  if (auto* state = reinterpret_cast<View*>(GetWindowLongPtrW(view, GWLP_USERDATA))) state->append(text);
+  if (auto* state = reinterpret_cast<LogViewState*>(GetWindowLongPtrW(view, GWLP_USERDATA))) state->append(text);
 }
 
 void showLogViewChanges(HWND view) {
-  if (auto* state = reinterpret_cast<View*>(GetWindowLongPtrW(view, GWLP_USERDATA))) state->showChanges();
+  if (auto* state = reinterpret_cast<LogViewState*>(GetWindowLongPtrW(view, GWLP_USERDATA))) state->showChanges();
 }
