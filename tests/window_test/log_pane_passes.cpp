@@ -3,6 +3,8 @@
 
 #include "tests/window_test/feature_passes.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -80,10 +82,67 @@ void clearAndType(Session& s, Pass& pass) {
               "the next line goes to the very end");
 }
 
+// The clipboard's text, empty when it holds none; setClipboard puts a text there.
+std::wstring clipboard() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(memory))) {
+      text = units;
+      GlobalUnlock(memory);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void setClipboard(const std::wstring& text) {
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
+    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) GlobalFree(memory);
+  }
+  CloseClipboard();
+}
+
+// Ctrl+C in the pane after `select`; what it copied (empty when nothing came).
+std::string copied(HWND pane, const std::function<void()>& select) {
+  const std::wstring sentinel = L"(nothing copied)";
+  setClipboard(sentinel);
+  select();
+  PostMessageW(pane, WM_CHAR, 3, 0);  // Ctrl+C
+  std::wstring text;
+  probe::waitUntil(kSettleTimeoutMs, [&] { return (text = clipboard()) != sentinel; });
+  return text == sentinel ? std::string() : probe::narrow(text);
+}
+
+void selectAndCopy(Session& s, Pass& pass) {
+  HWND pane = s.control(ControlId::编辑框_输出);
+  const std::string log = logText(s);
+  pass.expectText(copied(pane, [&] { PostMessageW(pane, WM_CHAR, 1, 0); }), log,
+                  "Ctrl+A and Ctrl+C copy the whole log");
+
+  const std::string word = log.substr(0, log.find(' '));
+  pass.expectText(copied(pane, [&] { PostMessageW(pane, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(3, 3)); }), word,
+                  "a double-click selects the word under the pointer");
+
+  const std::string dragged = copied(pane, [&] {
+    PostMessageW(pane, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 3));
+    PostMessageW(pane, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(2000, 3));
+    PostMessageW(pane, WM_LBUTTONUP, 0, MAKELPARAM(2000, 3));
+  });
+  pass.expect(!dragged.empty() && log.starts_with(dragged) && dragged.find("\r\n") == std::string::npos,
+              "dragging across the first row selects that row: \"" + probe::printable(dragged) + "\"");
+  probe::pressAt(pane, {1, 3});  // nothing stays selected
+}
+
 }  // namespace
 
 void logPanePasses(std::vector<PassDef>& passes) {
   passes.push_back({"log pane: an answer of about 1 MB arrives whole", largeAnswer});
   passes.push_back(
       {"log pane: 清空日志 empties it; typing at the caret leaves the next line at the end", clearAndType});
+  passes.push_back({"log pane: selecting with the mouse and the keys, copying with Ctrl+C", selectAndCopy});
 }
