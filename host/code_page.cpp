@@ -124,3 +124,7 @@ std::string decodeOutput(const std::string& utf8Text) {
   result += utf16ToGbk936(utf8ToUtf16(text.substr(ascii)));
   return result;
 }
+
+std::string encodeForDevice(const std::string& text936) {
+  return utf16ToText(textToUtf16(text936, CodePage::Gbk936), CodePage::Utf8);
+}

@@ -54,6 +54,9 @@ const Binding kBindings[] = {
     {ControlId::按钮_切换CMD, onOpenCommandPromptClicked},
 };
 
+// Which routine takes files dropped onto which page; drops elsewhere are ignored.
+const std::vector<DropBinding> kDropBindings = {};
+
 }  // namespace
 
 std::span<const Binding> eventBindings() { return kBindings; }
@@ -73,3 +76,12 @@ void MainWindow::controlEvent(ControlId id, Event event, const EventArgs& args) 
 }
 
 void MainWindow::aboutToBeDestroyed() { shutdownCleanup(); }
+
+void MainWindow::filesDropped(int page, const std::vector<std::string>& paths) {
+  for (const DropBinding& binding : kDropBindings) {
+    if (binding.page == page) {
+      binding.handler(app_, paths);
+      return;
+    }
+  }
+}
