@@ -7,7 +7,9 @@
 //     few milliseconds meanwhile (how long the window would seem frozen).
 // A program of its own, never a timed test (scripts/bench_window.sh runs it under Wine).
 //
-//   window_bench.exe RUN_DIRECTORY
+//   window_bench.exe RUN_DIRECTORY [ANSWER...]
+// With answers named (lines-10m, lines-2.5m, lines-32m, long-1m, one-word-1m), only
+// those run, once each: enough to measure a slow program.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -236,11 +238,17 @@ Run medianRun(const Program& program, const Answer& answer, int rounds) {
 int main() {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (argv == nullptr || argc != 2) {
-    std::fprintf(stderr, "usage: window_bench.exe RUN_DIRECTORY\n");
+  if (argv == nullptr || argc < 2) {
+    std::fprintf(stderr, "usage: window_bench.exe RUN_DIRECTORY [ANSWER...]\n");
     return 2;
   }
   const std::filesystem::path runDirectory = argv[1];
+  std::vector<const Answer*> named;
+  for (int i = 2; i < argc; ++i) {
+    for (const Answer& answer : kAnswers) {
+      if (std::filesystem::path(argv[i]) == std::filesystem::path(answer.command)) named.push_back(&answer);
+    }
+  }
   LocalFree(argv);
   writeScenario(runDirectory);
 
@@ -248,6 +256,14 @@ int main() {
   if (!start(program, runDirectory)) {
     std::fprintf(stderr, "velmora.exe did not start or its controls were not found\n");
     return 1;
+  }
+  if (!named.empty()) {
+    for (const Answer* answer : named) {
+      clearLog(program);
+      print(answer->command, *answer, runCommand(program, *answer), toolSeconds(runDirectory, *answer));
+    }
+    PostMessageW(program.window, WM_CLOSE, 0, 0);
+    return 0;
   }
   constexpr int kRounds = 3;
   std::printf("log pane under load (medians of %d runs; the longest wait is the worst of them)\n", kRounds);

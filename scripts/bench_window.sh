@@ -3,6 +3,8 @@
 # then lets window_bench.exe drive the real window under Wine on a virtual display, in
 # a fresh run directory holding the fake adb, and prints its figures. A measurement,
 # not a test: it fails only when the program cannot be driven.
+#   scripts/bench_window.sh [ANSWER...]   only the named answers, once each
+# VELMORA_EXE names another build of the program to measure (an earlier one, say).
 set -uo pipefail
 # shellcheck source=scripts/common.sh
 source "$(dirname "$0")/common.sh"
@@ -26,8 +28,8 @@ timeout 30 wineserver -p
 
 rm -rf "$RUN_DIR"
 mkdir -p "$RUN_DIR"
-cp "$WIN_BUILD/bin/velmora.exe" "$RUN_DIR/"
+cp "${VELMORA_EXE:-$WIN_BUILD/bin/velmora.exe}" "$RUN_DIR/velmora.exe"
 for tool in adb aapt scrcpy; do cp "$WIN_BUILD/bin/fake_tool.exe" "$RUN_DIR/$tool.exe"; done
 
 echo "log pane benchmark on display $DISPLAY, run directory $RUN_DIR"
-timeout 1200 "$WINE" "$WIN_BUILD/bin/window_bench.exe" "Z:${RUN_DIR//\//\\}" </dev/null
+timeout 1200 "$WINE" "$WIN_BUILD/bin/window_bench.exe" "Z:${RUN_DIR//\//\\}" "$@" </dev/null
