@@ -9,3 +9,6 @@
 
 // One function a feature: append its passes in order.
 using FeaturePasses = void (*)(std::vector<PassDef>& passes);
+
+// files_transfer_passes.cpp: the download group, the upload and the move.
+void filesTransferPasses(std::vector<PassDef>& passes);
