@@ -143,13 +143,14 @@ TEST(Download, EveryPathReachesAdbAsOneArgumentAndNothingRunsOnTheComputer) {
     TransferRig rig;
     AppFixture& app = rig.startOnPage();
     app.app.selectedTarget.set("emulator-5554");
-    app.window.type(ControlId::编辑框_设备目录, "/sdcard/" + word + "/");
+    const std::string directory = "/sdcard/" + word + "/";
+    app.window.type(ControlId::编辑框_设备目录, directory);
     app.window.type(ControlId::编辑框_拷贝文件名, word);
     const std::string folder = planted.folderText() + kPathSeparator + word + kPathSeparator;
     app.window.type(ControlId::编辑框_拷贝文件存放路径, folder);
     rig.click(ControlId::按钮_拷贝);
     EXPECT_EQ(rig.argumentsOf("adb"),
-              (Calls{{"get-state"}, {"-s", "emulator-5554", "pull", "/sdcard/" + word + "/" + word, folder}}));
+              (Calls{{"get-state"}, {"-s", "emulator-5554", "pull", directory + word, folder}}));
   }
   EXPECT_TRUE(std::filesystem::is_empty(planted.folder())) << "a path ran a command";
 }
@@ -311,7 +312,7 @@ TEST(Upload, ADroppedFileFillsThePathAndAnythingElseIsRefused) {
   std::vector<std::string> expectedBoxes;
   for (const Case& c : cases) {
     app.window.dropFiles(c.paths);
-    if (c.message != nullptr) expectedBoxes.push_back(c.message);
+    if (c.message != nullptr) expectedBoxes.emplace_back(c.message);
     EXPECT_EQ(boxTexts(app), expectedBoxes);
     EXPECT_EQ(app.window.text(ControlId::编辑框_上传文件路径), c.message == nullptr ? file : "");
   }
@@ -414,13 +415,14 @@ TEST(Move, EveryPathIsQuotedForTheDeviceShellAndNothingRunsOnTheComputer) {
     SCOPED_TRACE(word);
     TransferRig rig;
     AppFixture& app = rig.startOnPage();
-    app.window.type(ControlId::编辑框_内部文件路径, "/sdcard/" + word + "/");
+    const std::string directory = "/sdcard/" + word + "/";
+    app.window.type(ControlId::编辑框_内部文件路径, directory);
     app.window.type(ControlId::编辑框_内部上传文件名, word);
     app.window.type(ControlId::编辑框_内部上传保存文件名, word);
     rig.click(ControlId::按钮_内部文件上传);
-    EXPECT_EQ(rig.argumentsOf("adb"),
-              (Calls{{"-s", kTypedAddress, "shell", "mv", quoteForSh("/sdcard/" + word + "/" + word),
-                      quoteForSh("/system/app/" + word)}}));
+    EXPECT_EQ(
+        rig.argumentsOf("adb"),
+        (Calls{{"-s", kTypedAddress, "shell", "mv", quoteForSh(directory + word), quoteForSh("/system/app/" + word)}}));
   }
   EXPECT_TRUE(std::filesystem::is_empty(planted.folder())) << "a path ran a command";
 }
