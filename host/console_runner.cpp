@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "host/child_process.h"
@@ -28,11 +29,13 @@ bool drainPipe(ChildProcess& child, int stream, std::string& into) {
 }
 
 // The capture of runCommand and runDirect: one merged pipe polled on the caller's thread.
+// `started`, when given, tells whether the program could be started at all.
 std::string captureMerged(const std::string& commandLine, ChildProcess::Start how, CodePage lineCode,
-                          const ChunkCallback& callback, bool useCallback) {
+                          const ChunkCallback& callback, bool useCallback, bool* started = nullptr) {
   std::string output;
   const std::unique_ptr<ChildProcess> child =
       ChildProcess::start(commandLine, how, ChildProcess::Streams::Merged, lineCode);
+  if (started != nullptr) *started = child != nullptr;
   if (!child) return output;
 
   bool exited = false;
@@ -68,6 +71,13 @@ std::string runCommand(const std::string& commandLine, const ChunkCallback& call
 
 std::string runDirect(const std::string& commandLine, CodePage lineCode) {
   return captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, nullptr, false);
+}
+
+std::optional<std::string> runDirectIfStarted(const std::string& commandLine, CodePage lineCode) {
+  bool started = false;
+  std::string output = captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, nullptr, false, &started);
+  if (!started) return std::nullopt;
+  return output;
 }
 
 std::string runConsoleProgram(const std::string& commandLine, CodePage lineCode) {

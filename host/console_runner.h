@@ -10,6 +10,7 @@
 #include "host/code_page.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // Receives one chunk of output; a non-zero result stops the capture (the chunk is
@@ -31,6 +32,10 @@ std::string runCommand(const std::string& commandLine, const ChunkCallback& call
 // quoteArgument (command_line.h). `lineCode`: see ChildProcess::start; UTF-8 for a
 // line that carries a device's names as the device sent them.
 std::string runDirect(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936);
+
+// What runDirect captures, or nothing when the program could not be started at all:
+// for verdicts where an empty answer means success (a device shell's mv).
+std::optional<std::string> runDirectIfStarted(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936);
 
 // Runs the command line directly, without an interpreter (on POSIX it is split into
 // arguments by the Windows rules, see command_line.h), hidden, waits for its end and

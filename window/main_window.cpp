@@ -5,6 +5,9 @@
 #include "devices/connection.h"
 #include "devices/device_list.h"
 #include "devices/mirroring.h"
+#include "files/file_download.h"
+#include "files/file_move.h"
+#include "files/file_upload.h"
 #include "host/shutdown_cleanup.h"
 #include "window/catalogues.h"
 #include "window/console.h"
@@ -52,10 +55,19 @@ const Binding kBindings[] = {
     {ControlId::按钮_关闭WIFI, onTemplateClicked<ControlId::按钮_关闭WIFI>},
     {ControlId::按钮_重启ADB服务, onTemplateClicked<ControlId::按钮_重启ADB服务>},
     {ControlId::按钮_切换CMD, onOpenCommandPromptClicked},
+    // Download, upload and move.
+    {ControlId::按钮_选择存放路径, onChooseDownloadFolderClicked},
+    {ControlId::按钮_拷贝, onDownloadClicked},
+    {ControlId::按钮_选择上传文件, onChooseUploadFileClicked},
+    {ControlId::组合框_存储选项, onStoragePresetChosen},
+    {ControlId::按钮_上传文件, onUploadClicked},
+    {ControlId::按钮_内部文件上传, onMoveClicked},
 };
 
 // Which routine takes files dropped onto which page; drops elsewhere are ignored.
-const std::vector<DropBinding> kDropBindings = {};
+const std::vector<DropBinding> kDropBindings = {
+    {3, onFilesDroppedOnTransferPage},  // "文件下载/上传"
+};
 
 }  // namespace
 

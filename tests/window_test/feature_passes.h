@@ -11,3 +11,5 @@
 using FeaturePasses = void (*)(std::vector<PassDef>& passes);
 
 void logPanePasses(std::vector<PassDef>& passes);
+// files_transfer_passes.cpp: the download group, the upload and the move.
+void filesTransferPasses(std::vector<PassDef>& passes);

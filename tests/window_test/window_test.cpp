@@ -566,7 +566,7 @@ void closeWindow(Session& s, Pass& pass) {
 // ---------------------------------------------------------------------------------
 
 // Each feature's passes, run in this order after the core passes.
-const std::vector<FeaturePasses> kFeaturePasses = {logPanePasses};
+const std::vector<FeaturePasses> kFeaturePasses = {logPanePasses, filesTransferPasses};
 
 }  // namespace
 
