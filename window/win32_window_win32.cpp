@@ -1,5 +1,6 @@
 #include "window/control_font_win32.h"
 #include "window/control_windows_win32.h"
+#include "window/list_fill_win32.h"
 #include "window/picture_win32.h"
 #include "window/resource_ids.h"
 #include "window/wide_text_win32.h"
@@ -291,6 +292,9 @@ LRESULT Win32Window::Impl::handleMessage(HWND hwnd, UINT message, WPARAM wParam,
   switch (message) {
     case kRunOnWindowThread:
       (*reinterpret_cast<const std::function<void()>*>(lParam))();
+      return 0;
+    case kListFillStep:
+      runListFillStep(hwnd, *reinterpret_cast<ListFill*>(lParam));
       return 0;
     case WM_COMMAND:
       onCommand(wParam, lParam);
