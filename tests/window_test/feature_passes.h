@@ -9,3 +9,6 @@
 
 // One function a feature: append its passes in order.
 using FeaturePasses = void (*)(std::vector<PassDef>& passes);
+
+// tests/window_test/apps_list_passes.cpp: the installed application list.
+void appsListPasses(std::vector<PassDef>& passes);
