@@ -1,5 +1,5 @@
 // Routing a list view's custom-draw notifications, which the list sends to its parent
-// window, to a CustomDrawAnswerer: the parent's procedure is subclassed, and what the
+// window, to a CustomDrawAnswerer: the parent's procedure is replaced, and what the
 // answerer does not answer goes on to the parent's previous procedure.
 #pragma once
 

@@ -50,7 +50,7 @@ bool continueListFill(ListFill& fill, int milliseconds) {
 
 void runListFillStep(HWND window, ListFill& fill) {
   // A slice short enough that the window never seems to hang between two of them.
-  constexpr int kSliceMilliseconds = 15;
+  constexpr int kSliceMilliseconds = 10;
   if (continueListFill(fill, kSliceMilliseconds)) {
     SetEvent(fill.done);
   } else {
