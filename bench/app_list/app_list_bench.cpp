@@ -3,7 +3,8 @@
 // 10,000 packages (three in five removable) after a pause. The benchmark measures
 // from the moment adb has answered (the fake adb process has ended) until the list
 // holds every row and its first row is painted green on the screen, while a second
-// thread pings the window with WM_NULL every 2 ms and keeps the longest wait.
+// thread pings the window with WM_NULL every 2 ms and keeps the longest wait, in that
+// span and over the whole read (which first empties the list). Five reads of each size.
 //
 // Usage: app_list_bench.exe RUN_DIRECTORY
 // The run directory must hold velmora.exe and fake_tool.exe copied as adb.exe and
@@ -110,7 +111,13 @@ HANDLE awaitAdbStart(DWORD parent, int milliseconds) {
 struct Round {
   int rows = 0;
   double answerToPaintedMs = -1;
-  double longestWaitMs = 0;
+  double longestWaitMs = 0;      // from adb's answer to the painted list
+  double longestWaitReadMs = 0;  // over the whole read, the emptying of the list included
+};
+
+struct Ping {
+  Clock::time_point start;
+  Clock::time_point end;
 };
 
 Round measure(Session& s, int rows) {
@@ -122,22 +129,24 @@ Round measure(Session& s, int rows) {
   HWND list = s.control(kList);
 
   std::atomic<bool> pinging{true};
-  std::atomic<double> longest{0};
+  std::vector<Ping> pings;  // the pinger's own until it has been joined
   std::thread pinger([&] {
     while (pinging) {
       const auto start = Clock::now();
       DWORD_PTR result = 0;
       SendMessageTimeoutW(s.window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
-      longest = std::max(longest.load(), millisecondsBetween(start, Clock::now()));
+      pings.push_back({start, Clock::now()});
       Sleep(2);
     }
   });
+  Clock::time_point answered{};
+  Clock::time_point painted{};
 
   probe::click(s.control(ControlId::按钮_获取已安装应用));
   HANDLE tool = awaitAdbStart(s.program.dwProcessId, 5000);
   if (tool != nullptr) {
     WaitForSingleObject(tool, 20000);
-    const auto answered = Clock::now();
+    answered = Clock::now();
     CloseHandle(tool);
     const auto end = answered + std::chrono::seconds(30);
     while (Clock::now() < end) {
@@ -145,7 +154,8 @@ Round measure(Session& s, int rows) {
       if (count && *count == rows) {
         const auto pixel = listCellPixel(s.program.hProcess, list, 0, 2);
         if (pixel && *pixel == RGB(0, 128, 0)) {
-          round.answerToPaintedMs = millisecondsBetween(answered, Clock::now());
+          painted = Clock::now();
+          round.answerToPaintedMs = millisecondsBetween(answered, painted);
           break;
         }
       }
@@ -155,7 +165,11 @@ Round measure(Session& s, int rows) {
   Sleep(300);  // the window's thread after the fill
   pinging = false;
   pinger.join();
-  round.longestWaitMs = longest;
+  for (const Ping& ping : pings) {
+    const double wait = millisecondsBetween(ping.start, ping.end);
+    round.longestWaitReadMs = std::max(round.longestWaitReadMs, wait);
+    if (ping.end >= answered && ping.start <= painted) round.longestWaitMs = std::max(round.longestWaitMs, wait);
+  }
   return round;
 }
 
@@ -189,11 +203,13 @@ int main() {
   std::vector<double> small;
   std::vector<double> large;
   double longestWait = 0;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 10; ++i) {
     const int rows = i % 2 == 0 ? 5000 : 10000;
     const Round round = measure(s, rows);
-    std::printf("%5d rows: adb's answer to the list painted %7.1f ms, window thread's longest wait %6.1f ms\n", rows,
-                round.answerToPaintedMs, round.longestWaitMs);
+    std::printf(
+        "%5d rows: adb's answer to the list painted %7.1f ms, window's longest wait meanwhile %6.1f ms "
+        "(whole read %6.1f ms)\n",
+        rows, round.answerToPaintedMs, round.longestWaitMs, round.longestWaitReadMs);
     std::fflush(stdout);
     (rows == 5000 ? small : large).push_back(round.answerToPaintedMs);
     longestWait = std::max(longestWait, round.longestWaitMs);
