@@ -7,8 +7,6 @@
 namespace {
 
 constexpr double kEpsilon = 1e-7;
-constexpr long kNotifyItemDraw = 0x20;     // at the pre-paint stage
-constexpr long kNotifySubItemDraw = 0x20;  // at the item stage
 
 Colour ruleColour(Colour colour) { return colour == 0 ? kNearBlack : colour; }
 
@@ -170,7 +168,7 @@ CustomDrawReply ListColorizer::answerCustomDraw(std::uint32_t stage, int row, in
   CustomDrawReply reply;
   if (stage == draw_stage::kPrePaint) {
     reply.answered = true;
-    reply.result = kNotifyItemDraw;
+    reply.result = draw_stage::kNotifyItemDraw;
     return reply;
   }
   if (stage == draw_stage::kItemPrePaint) {
@@ -181,7 +179,7 @@ CustomDrawReply ListColorizer::answerCustomDraw(std::uint32_t stage, int row, in
     }
     if (noRowRules) {
       reply.answered = true;
-      reply.result = kNotifySubItemDraw;
+      reply.result = draw_stage::kNotifySubItemDraw;
       return reply;
     }
   } else if (stage != draw_stage::kSubItemPrePaint) {

@@ -16,6 +16,10 @@ namespace draw_stage {
 inline constexpr std::uint32_t kPrePaint = 0x1;
 inline constexpr std::uint32_t kItemPrePaint = 0x10001;
 inline constexpr std::uint32_t kSubItemPrePaint = 0x30001;  // item pre-paint with the sub-item flag
+// The answers that ask for more notifications: one per item at the pre-paint stage,
+// one per sub-item at the item stage (Windows gives both the same number).
+inline constexpr long kNotifyItemDraw = 0x20;
+inline constexpr long kNotifySubItemDraw = 0x20;
 }  // namespace draw_stage
 
 // What the list's custom-draw notification is answered with: either a result returned

@@ -339,20 +339,19 @@ MemoryWindow::PaintedColours MemoryWindow::cellColours(ControlId listView, int r
   }
   if (answerer == nullptr) return colours;
   // A list view's stages: the whole paint, each row (sub-item 0), each cell when asked.
-  constexpr long kNotifyItemDraw = 0x20;
-  constexpr long kNotifySubItemDraw = 0x20;
   auto apply = [&](const CustomDrawReply& reply) {
     if (reply.hasText) colours.text = reply.text;
     if (reply.hasBackground) colours.background = reply.background;
   };
   const CustomDrawReply paint = answerer->answerCustomDraw(draw_stage::kPrePaint, 0, 0);
-  if (!paint.answered || paint.result != kNotifyItemDraw) return colours;
+  if (!paint.answered || paint.result != draw_stage::kNotifyItemDraw) return colours;
   const CustomDrawReply item = answerer->answerCustomDraw(draw_stage::kItemPrePaint, row, 0);
   if (!item.answered) {
     apply(item);
     return colours;
   }
-  if (item.result == kNotifySubItemDraw) apply(answerer->answerCustomDraw(draw_stage::kSubItemPrePaint, row, column));
+  if (item.result == draw_stage::kNotifySubItemDraw)
+    apply(answerer->answerCustomDraw(draw_stage::kSubItemPrePaint, row, column));
   return colours;
 }
 
