@@ -6,12 +6,14 @@
 
 #include "context/controls.h"
 #include "context/device_list_state.h"
+#include "context/newest_read.h"
 #include "host/shared_text.h"
 
 #include <atomic>
 #include <string>
 
 class AdbBridge;
+class ListColorizer;
 
 struct AppContext {
   AppContext(Controls& controls, std::string runDir, AdbBridge& bridge)
@@ -28,4 +30,9 @@ struct AppContext {
   // when the main window object is made (MainWindow), before any event; the bridge
   // calls it after a successful WiFi connect.
   void (*startDeviceRefresh)(AppContext& app) = nullptr;
+  // The colorizer of 超级列表框_应用列表 (apps/list_colorizer.h): created with the
+  // program before the window, attached when the window is created.
+  ListColorizer* listColorizer = nullptr;
+  // Which read of the installed application list is the newest (apps/app_list.cpp).
+  NewestRead appListReads;
 };

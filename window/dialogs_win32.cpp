@@ -21,6 +21,8 @@ UINT boxStyle(BoxButtons buttons) {
       return MB_YESNO;
     case BoxButtons::YesNoCancel:
       return MB_YESNOCANCEL;
+    case BoxButtons::OkCancel:
+      return MB_OKCANCEL;
   }
   return MB_OK;
 }
@@ -53,6 +55,11 @@ std::wstring dialogFilter(const std::string& filter) {
 
 BoxAnswer showMessageBox(const std::string& text, const std::string& title, BoxButtons buttons) {
   return answerOf(MessageBoxW(nullptr, toWide(text).c_str(), toWide(title).c_str(), MB_TASKMODAL | boxStyle(buttons)));
+}
+
+BoxAnswer showOwnedMessageBox(HWND owner, const std::string& text, const std::string& title, BoxButtons buttons) {
+  if (owner == nullptr) return showMessageBox(text, title, buttons);
+  return answerOf(MessageBoxW(owner, toWide(text).c_str(), toWide(title).c_str(), MB_APPLMODAL | boxStyle(buttons)));
 }
 
 std::string askOpenFile(HWND owner, const std::string& title, const std::string& filter) {

@@ -1,5 +1,6 @@
 #include "window/main_window.h"
 
+#include "apps/app_list.h"
 #include "bridge/device_report.h"
 #include "context/log.h"
 #include "devices/connection.h"
@@ -30,6 +31,10 @@ const Binding kBindings[] = {
     {ControlId::状态条1, onStatusBarPressed},
     {ControlId::按钮_投屏显示, onMirrorClicked},
     {ControlId::按钮_获取设备信息, onDeviceInfoClicked},
+    // Installed applications.
+    {ControlId::按钮_获取已安装应用, onReadAppListClicked},
+    {ControlId::超级列表框_应用列表, onAppRowClicked},
+    {ControlId::按钮_卸载应用, onUninstallClicked},
     // Catalogues and templates.
     {ControlId::超级列表框1, onAdbCatalogueClicked},
     {ControlId::超级列表框_Scrcpy指令, onScrcpyCatalogueClicked},

@@ -53,9 +53,13 @@ class Win32Window : public Controls {
   int addRow(ControlId id, const std::vector<std::string>& cells) override;
   std::string cell(ControlId id, int row, int column) override;
   void setCell(ControlId id, int row, int column, const std::string& text) override;
+  void setRows(ControlId id, const std::vector<std::vector<std::string>>& rows) override;
+  void setListColours(ControlId id, Colour background, Colour text) override;
+  std::unique_ptr<DrawRouting> routeCustomDraw(ControlId id, CustomDrawAnswerer& answerer) override;
   std::string statusPart(int index) override;
   void setStatusPart(int index, const std::string& text) override;
   BoxAnswer messageBox(const std::string& text, const std::string& title, BoxButtons buttons) override;
+  BoxAnswer ownedMessageBox(const std::string& text, const std::string& title, BoxButtons buttons) override;
   std::string chooseOpenFile(const std::string& title, const std::string& filter) override;
   std::string chooseFolder(const std::string& title) override;
   StorageMenuItem popupStorageMenu() override;

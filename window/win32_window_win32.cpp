@@ -1,6 +1,7 @@
 #include "window/control_font_win32.h"
 #include "window/control_windows_win32.h"
 #include "window/file_drop_win32.h"
+#include "window/list_fill_win32.h"
 #include "window/log_view_win32.h"
 #include "window/picture_win32.h"
 #include "window/resource_ids.h"
@@ -345,12 +346,16 @@ LRESULT Win32Window::Impl::handleMessage(HWND hwnd, UINT message, WPARAM wParam,
       if (wParam != kTakeLogTimer) break;
       takeLog();
       return 0;
+    case kListFillStep:
+      runListFillStep(hwnd, *reinterpret_cast<ListFill*>(lParam));
+      return 0;
     case WM_COMMAND:
       onCommand(wParam, lParam);
       return 0;
     case WM_NOTIFY:
       onNotify(*reinterpret_cast<const NMHDR*>(lParam));
-      return 0;
+      // No list needs to hear of each row deleted: emptying a list stays quick.
+      return reinterpret_cast<const NMHDR*>(lParam)->code == LVN_DELETEALLITEMS ? TRUE : 0;
     case WM_CTLCOLOREDIT:
       if (HBRUSH brush = editBrush(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
         return reinterpret_cast<LRESULT>(brush);

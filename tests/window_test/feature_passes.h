@@ -13,3 +13,5 @@ using FeaturePasses = void (*)(std::vector<PassDef>& passes);
 void logPanePasses(std::vector<PassDef>& passes);
 // files_transfer_passes.cpp: the download group, the upload and the move.
 void filesTransferPasses(std::vector<PassDef>& passes);
+// tests/window_test/apps_list_passes.cpp: the installed application list.
+void appsListPasses(std::vector<PassDef>& passes);

@@ -566,7 +566,11 @@ void closeWindow(Session& s, Pass& pass) {
 // ---------------------------------------------------------------------------------
 
 // Each feature's passes, run in this order after the core passes.
-const std::vector<FeaturePasses> kFeaturePasses = {logPanePasses, filesTransferPasses};
+const std::vector<FeaturePasses> kFeaturePasses = {
+    logPanePasses,
+    appsListPasses,
+    filesTransferPasses,
+};
 
 }  // namespace
 
