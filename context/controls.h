@@ -56,6 +56,10 @@ class Controls {
   virtual int rowCount(ControlId id) = 0;
   virtual void clearRows(ControlId id) = 0;
   virtual int addRow(ControlId id, const std::vector<std::string>& cells) = 0;  // its index
+  // Replaces all rows by these, as one fill: the list is not redrawn until the last
+  // row is in, and the window's thread stays free for other messages between slices.
+  // Meant for the one writer of a list (other writers meanwhile may interleave).
+  virtual void setRows(ControlId id, const std::vector<std::vector<std::string>>& rows) = 0;
   virtual std::string cell(ControlId id, int row, int column) = 0;
   virtual void setCell(ControlId id, int row, int column, const std::string& text) = 0;
 
@@ -76,6 +80,8 @@ class Controls {
   // Shows the popup menu "存储菜单" at the pointer and returns the chosen item, or
   // StorageMenuItem::Count when none was chosen.
   virtual StorageMenuItem popupStorageMenu() = 0;
+  // Enables or greys an item of "存储菜单" for the next time it opens; all start enabled.
+  virtual void setMenuItemEnabled(StorageMenuItem item, bool enabled) = 0;
   // A small modal dialog titled `title`, owned by the main window: one labelled
   // single-line field per entry, OK and Cancel. The texts as typed, in the fields'
   // order; nothing when cancelled. The calling thread waits until it is closed.

@@ -5,6 +5,8 @@
 #include "devices/connection.h"
 #include "devices/device_list.h"
 #include "devices/mirroring.h"
+#include "files/file_browser.h"
+#include "files/system_unlock.h"
 #include "host/shutdown_cleanup.h"
 #include "window/catalogues.h"
 #include "window/console.h"
@@ -52,6 +54,11 @@ const Binding kBindings[] = {
     {ControlId::按钮_关闭WIFI, onTemplateClicked<ControlId::按钮_关闭WIFI>},
     {ControlId::按钮_重启ADB服务, onTemplateClicked<ControlId::按钮_重启ADB服务>},
     {ControlId::按钮_切换CMD, onOpenCommandPromptClicked},
+    // Files.
+    {ControlId::按钮_返回目录首页, onListAgainClicked},
+    {ControlId::按钮_返回上级目录, onParentDirectoryClicked},
+    {ControlId::超级列表框_文件列表, onFileListRightPressed},
+    {ControlId::超级按钮_解锁系统分区, onUnlockClicked},
 };
 
 // Which routine takes files dropped onto which page; drops elsewhere are ignored.

@@ -229,6 +229,54 @@ int Win32Window::addRow(ControlId id, const std::vector<std::string>& cells) {
   });
 }
 
+// The rows are converted on the calling thread and inserted in slices, each one step
+// on the window's thread, with the list's redrawing off until the last slice: a long
+// listing neither repaints row by row nor holds the window's thread for long.
+void Win32Window::setRows(ControlId id, const std::vector<std::vector<std::string>>& rows) {
+  constexpr std::size_t kSliceRows = 400;
+  if (kindOf(id) != ControlKind::ListView) return;
+  const std::size_t columns = controlDef(id).columns.size();
+  std::vector<std::vector<std::wstring>> wide(rows.size());
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    for (std::size_t column = 0; column < columns && column < rows[row].size(); ++column) {
+      wide[row].push_back(toWide(rows[row][column]));
+    }
+  }
+  impl_->run([&] {
+    if (HWND list = impl_->at(id)) {
+      SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+      SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+      SendMessageW(list, LVM_SETITEMCOUNT, wide.size(), 0);
+    }
+  });
+  for (std::size_t start = 0; start < wide.size(); start += kSliceRows) {
+    impl_->run([&] {
+      HWND list = impl_->at(id);
+      if (list == nullptr) return;
+      for (std::size_t row = start; row < wide.size() && row < start + kSliceRows; ++row) {
+        std::vector<std::wstring>& cells = wide[row];
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = listRowCount(list);
+        item.pszText = cells.empty() ? const_cast<wchar_t*>(L"") : cells[0].data();
+        const int index = static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+        for (std::size_t column = 1; index >= 0 && column < cells.size(); ++column) {
+          LVITEMW sub{};
+          sub.iSubItem = static_cast<int>(column);
+          sub.pszText = cells[column].data();
+          SendMessageW(list, LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&sub));
+        }
+      }
+    });
+  }
+  impl_->run([&] {
+    if (HWND list = impl_->at(id)) {
+      SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+      InvalidateRect(list, nullptr, TRUE);
+    }
+  });
+}
+
 std::string Win32Window::cell(ControlId id, int row, int column) {
   return impl_->call(std::string(), [&] {
     HWND list = impl_->at(id);
@@ -283,6 +331,18 @@ std::optional<std::vector<std::string>> Win32Window::askForm(const std::string& 
                                                              const std::vector<FormField>& fields) {
   return impl_->call(std::optional<std::vector<std::string>>(),
                      [&] { return showFormDialog(impl_->window.load(), title, fields); });
+}
+
+void Win32Window::setMenuItemEnabled(StorageMenuItem item, bool enabled) {
+  impl_->run([&] {
+    const auto menu = storageMenu();
+    for (std::size_t index = 0; index < menu.size(); ++index) {
+      if (menu[index].item == item) {
+        EnableMenuItem(impl_->storageMenu, static_cast<UINT>(index + 1),
+                       MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+      }
+    }
+  });
 }
 
 StorageMenuItem Win32Window::popupStorageMenu() {
