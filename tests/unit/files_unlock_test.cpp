@@ -1,6 +1,8 @@
 #include "files/system_unlock.h"
 #include "tests/unit/files_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using Calls = std::vector<std::vector<std::string>>;

@@ -9,3 +9,6 @@
 
 // One function a feature: append its passes in order.
 using FeaturePasses = void (*)(std::vector<PassDef>& passes);
+
+// The remote file browser and the system partition unlock.
+void filesBrowserPasses(std::vector<PassDef>& passes);
