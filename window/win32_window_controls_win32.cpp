@@ -8,6 +8,8 @@
 
 #include <commctrl.h>
 
+#include <chrono>
+
 namespace {
 
 ControlKind kindOf(ControlId id) { return controlDef(id).kind; }
@@ -25,6 +27,20 @@ std::wstring comboItem(HWND combo, int index) {
   const LRESULT copied = SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(item.data()));
   item.resize(copied == CB_ERR ? 0 : copied);
   return item;
+}
+
+// Dispatches every message waiting for the calling thread; a quit request stays queued
+// for the message loop.
+void dispatchWaitingMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
 }
 
 int listRowCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
@@ -229,11 +245,13 @@ int Win32Window::addRow(ControlId id, const std::vector<std::string>& cells) {
   });
 }
 
-// The rows are converted on the calling thread and inserted in slices, each one step
-// on the window's thread, with the list's redrawing off until the last slice: a long
-// listing neither repaints row by row nor holds the window's thread for long.
+// The rows are converted on the calling thread, then inserted on the window's thread
+// in slices of a few milliseconds; between slices the window's waiting messages are
+// dispatched (as runCommand's waits do), so a long listing never keeps the window from
+// answering for long, and no thread switch is paid per slice. The list's redrawing is
+// off until the last row is in.
 void Win32Window::setRows(ControlId id, const std::vector<std::vector<std::string>>& rows) {
-  constexpr std::size_t kSliceRows = 400;
+  constexpr auto kSliceTime = std::chrono::milliseconds(15);
   if (kindOf(id) != ControlKind::ListView) return;
   const std::size_t columns = controlDef(id).columns.size();
   std::vector<std::vector<std::wstring>> wide(rows.size());
@@ -243,21 +261,18 @@ void Win32Window::setRows(ControlId id, const std::vector<std::vector<std::strin
     }
   }
   impl_->run([&] {
-    if (HWND list = impl_->at(id)) {
-      SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-      SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
-      SendMessageW(list, LVM_SETITEMCOUNT, wide.size(), 0);
-    }
-  });
-  for (std::size_t start = 0; start < wide.size(); start += kSliceRows) {
-    impl_->run([&] {
-      HWND list = impl_->at(id);
-      if (list == nullptr) return;
-      for (std::size_t row = start; row < wide.size() && row < start + kSliceRows; ++row) {
-        std::vector<std::wstring>& cells = wide[row];
+    HWND list = impl_->at(id);
+    if (list == nullptr) return;
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    SendMessageW(list, LVM_SETITEMCOUNT, wide.size(), 0);
+    for (std::size_t next = 0; next < wide.size();) {
+      const auto end = std::chrono::steady_clock::now() + kSliceTime;
+      do {
+        std::vector<std::wstring>& cells = wide[next];
         LVITEMW item{};
         item.mask = LVIF_TEXT;
-        item.iItem = listRowCount(list);
+        item.iItem = static_cast<int>(next);
         item.pszText = cells.empty() ? const_cast<wchar_t*>(L"") : cells[0].data();
         const int index = static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
         for (std::size_t column = 1; index >= 0 && column < cells.size(); ++column) {
@@ -266,14 +281,12 @@ void Win32Window::setRows(ControlId id, const std::vector<std::vector<std::strin
           sub.pszText = cells[column].data();
           SendMessageW(list, LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&sub));
         }
-      }
-    });
-  }
-  impl_->run([&] {
-    if (HWND list = impl_->at(id)) {
-      SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-      InvalidateRect(list, nullptr, TRUE);
+      } while (++next < wide.size() && std::chrono::steady_clock::now() < end);
+      dispatchWaitingMessages();
+      if (!IsWindow(list)) return;  // closed meanwhile
     }
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
   });
 }
 
