@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -41,6 +42,15 @@ void dispatchWaitingMessages() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+}
+
+// A row's cells as the list shows them: one per column at most.
+std::vector<std::wstring> wideCells(ControlId id, const std::vector<std::string>& cells) {
+  std::vector<std::wstring> wide;
+  for (std::size_t column = 0; column < controlDef(id).columns.size() && column < cells.size(); ++column) {
+    wide.push_back(toWide(cells[column]));
+  }
+  return wide;
 }
 
 int listRowCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
@@ -223,7 +233,14 @@ int Win32Window::rowCount(ControlId id) {
 
 void Win32Window::clearRows(ControlId id) {
   impl_->run([&] {
-    if (HWND list = impl_->at(id)) SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    HWND list = impl_->at(id);
+    if (list == nullptr) return;
+    if (auto* rows = impl_->virtualRowsOf(id)) {
+      rows->clear();
+      SendMessageW(list, LVM_SETITEMCOUNT, 0, 0);
+      return;
+    }
+    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
   });
 }
 
@@ -231,6 +248,11 @@ int Win32Window::addRow(ControlId id, const std::vector<std::string>& cells) {
   return impl_->call(-1, [&] {
     HWND list = impl_->at(id);
     if (list == nullptr || kindOf(id) != ControlKind::ListView) return -1;
+    if (auto* rows = impl_->virtualRowsOf(id)) {
+      rows->push_back(wideCells(id, cells));
+      SendMessageW(list, LVM_SETITEMCOUNT, rows->size(), LVSICF_NOSCROLL);
+      return static_cast<int>(rows->size()) - 1;
+    }
     std::wstring first = cells.empty() ? std::wstring() : toWide(cells[0]);
     LVITEMW item{};
     item.mask = LVIF_TEXT;
@@ -253,16 +275,18 @@ int Win32Window::addRow(ControlId id, const std::vector<std::string>& cells) {
 void Win32Window::setRows(ControlId id, const std::vector<std::vector<std::string>>& rows) {
   constexpr auto kSliceTime = std::chrono::milliseconds(15);
   if (kindOf(id) != ControlKind::ListView) return;
-  const std::size_t columns = controlDef(id).columns.size();
-  std::vector<std::vector<std::wstring>> wide(rows.size());
-  for (std::size_t row = 0; row < rows.size(); ++row) {
-    for (std::size_t column = 0; column < columns && column < rows[row].size(); ++column) {
-      wide[row].push_back(toWide(rows[row][column]));
-    }
-  }
+  std::vector<std::vector<std::wstring>> wide;
+  wide.reserve(rows.size());
+  for (const std::vector<std::string>& cells : rows) wide.push_back(wideCells(id, cells));
   impl_->run([&] {
     HWND list = impl_->at(id);
     if (list == nullptr) return;
+    if (auto* kept = impl_->virtualRowsOf(id)) {  // the list asks for the rows it draws
+      *kept = std::move(wide);
+      SendMessageW(list, LVM_SETITEMCOUNT, kept->size(), 0);
+      InvalidateRect(list, nullptr, TRUE);
+      return;
+    }
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
     SendMessageW(list, LVM_SETITEMCOUNT, wide.size(), 0);
@@ -294,6 +318,10 @@ std::string Win32Window::cell(ControlId id, int row, int column) {
   return impl_->call(std::string(), [&] {
     HWND list = impl_->at(id);
     if (list == nullptr || !isCell(id, list, row, column)) return std::string();
+    if (const auto* rows = impl_->virtualRowsOf(id)) {
+      const std::vector<std::wstring>& cells = (*rows)[row];
+      return column < static_cast<int>(cells.size()) ? fromWide(cells[column]) : std::string();
+    }
     return fromWide(listCell(list, row, column));
   });
 }
@@ -301,7 +329,15 @@ std::string Win32Window::cell(ControlId id, int row, int column) {
 void Win32Window::setCell(ControlId id, int row, int column, const std::string& text) {
   impl_->run([&] {
     HWND list = impl_->at(id);
-    if (list != nullptr && isCell(id, list, row, column)) setListCell(list, row, column, text);
+    if (list == nullptr || !isCell(id, list, row, column)) return;
+    if (auto* rows = impl_->virtualRowsOf(id)) {
+      std::vector<std::wstring>& cells = (*rows)[row];
+      cells.resize(std::max(cells.size(), static_cast<std::size_t>(column) + 1));
+      cells[column] = toWide(text);
+      SendMessageW(list, LVM_REDRAWITEMS, row, row);
+      return;
+    }
+    setListCell(list, row, column, text);
   });
 }
 

@@ -12,7 +12,9 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 struct Win32Window::Impl {
   ~Impl();
@@ -45,6 +47,12 @@ struct Win32Window::Impl {
   HBRUSH greyBrush = nullptr;
   HBRUSH blackBrush = nullptr;
   HMENU storageMenu = nullptr;
+  // The rows of each list view with virtual rows (kVirtualRows), which it asks for as it draws.
+  std::map<ControlId, std::vector<std::vector<std::wstring>>> virtualRows;
+  std::vector<std::vector<std::wstring>>* virtualRowsOf(ControlId id) {
+    const auto found = virtualRows.find(id);
+    return found == virtualRows.end() ? nullptr : &found->second;
+  }
 
  private:
   void createControls();
