@@ -73,7 +73,7 @@ struct FilesRig : DevicesRig {
   std::vector<std::vector<std::string>> rows() {
     std::vector<std::vector<std::string>> rows;
     for (int row = 0; row < app->window.rowCount(ControlId::超级列表框_文件列表); ++row) {
-      rows.push_back({});
+      rows.emplace_back();
       for (int column = 0; column < 3; ++column) {
         rows.back().push_back(app->window.cell(ControlId::超级列表框_文件列表, row, column));
       }
