@@ -178,7 +178,7 @@ TEST_F(FilesTest, NewFolderCreatesTheTypedNameInTheDirectoryOnShow) {
 }
 
 TEST_F(FilesTest, OverlappingListingsEndWithTheNewestWhole) {
-  adb.on("-s SER shell ls /sdcard/x/").delayMs(800).out(answerLines({"old.txt", "older.txt"}));
+  adb.on("-s SER shell ls /sdcard/x/").delayMs(2000).out(answerLines({"old.txt", "older.txt"}));
   adb.on("-s SER shell ls /sdcard/").out(answerLines({"new.txt"}));
   AppFixture& app = startWithDevice();
   app.window.setText(ControlId::编辑框_外置存储当前路径, "/sdcard/x/");
