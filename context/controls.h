@@ -93,6 +93,8 @@ class Controls {
   // Shows the popup menu "存储菜单" at the pointer and returns the chosen item, or
   // StorageMenuItem::Count when none was chosen.
   virtual StorageMenuItem popupStorageMenu() = 0;
+  // Enables or greys an item of "存储菜单" for the next time it opens; all start enabled.
+  virtual void setMenuItemEnabled(StorageMenuItem item, bool enabled) = 0;
   // A small modal dialog titled `title`, owned by the main window: one labelled
   // single-line field per entry, OK and Cancel. The texts as typed, in the fields'
   // order; nothing when cancelled. The calling thread waits until it is closed.

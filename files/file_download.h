@@ -1,5 +1,6 @@
-// The download group of the page "文件下载/上传": a file of a device directory pulled
-// into a local folder with "adb pull".
+// Pulling files from the device to the computer: the download group of the page
+// "文件下载/上传" (a file of a device directory pulled into a chosen local folder) and
+// the file browser's "下载文件" (onto the desktop).
 //
 // 按钮_选择存放路径 chooses the folder on the window's thread; 按钮_拷贝 checks for an
 // attached device and pulls on a worker, its button disabled meanwhile. The command
@@ -10,6 +11,7 @@
 
 #include "context/app_context.h"
 #include "context/event_args.h"
+#include "context/remote_entry.h"
 
 #include <string>
 
@@ -31,3 +33,9 @@ void downloadWorker(AppContext& app);
 // "adb -s " + target + " pull " + remote path + " " + local folder, each word written
 // for adb's command line.
 std::string pullCommand(const std::string& target, const std::string& remotePath, const std::string& localFolder);
+
+// The browser's "下载文件": pulls the entry onto the user's desktop under its own name,
+// on the calling (window's) thread. Refuses with "请选择操作设备" when no device is
+// chosen. Logs "文件保存在：" and the local path only when adb reports the file pulled;
+// otherwise a failure line with adb's answer.
+void downloadFromBrowser(AppContext& app, const RemoteEntry& entry);

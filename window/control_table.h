@@ -32,6 +32,7 @@ enum ControlFlag : unsigned {
   kGreyBackground = 1u << 3,  // black on silver (192, 192, 192)
   kLogColours = 1u << 4,      // the log pane: white on black, no length limit (on Windows a view of its own)
   kInvisible = 1u << 5,       // not shown at run time
+  kVirtualRows = 1u << 6,     // a list view whose rows the window keeps and draws on demand (long lists)
 };
 
 // What a user does to a control that a handler answers.

@@ -43,7 +43,10 @@ WindowKind windowKindOf(const ControlDef& def) {
     case ControlKind::ComboBox:
       return {WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0};
     case ControlKind::ListView:
-      return {WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, WS_EX_CLIENTEDGE};
+      return {WC_LISTVIEWW,
+              LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP |
+                  ((def.flags & kVirtualRows) != 0 ? DWORD{LVS_OWNERDATA} : DWORD{0}),
+              WS_EX_CLIENTEDGE};
     case ControlKind::TabControl:
       return {WC_TABCONTROLW, WS_TABSTOP, 0};
     case ControlKind::Panel:

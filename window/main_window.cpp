@@ -6,9 +6,11 @@
 #include "devices/connection.h"
 #include "devices/device_list.h"
 #include "devices/mirroring.h"
+#include "files/file_browser.h"
 #include "files/file_download.h"
 #include "files/file_move.h"
 #include "files/file_upload.h"
+#include "files/system_unlock.h"
 #include "host/shutdown_cleanup.h"
 #include "window/catalogues.h"
 #include "window/console.h"
@@ -67,6 +69,11 @@ const Binding kBindings[] = {
     {ControlId::组合框_存储选项, onStoragePresetChosen},
     {ControlId::按钮_上传文件, onUploadClicked},
     {ControlId::按钮_内部文件上传, onMoveClicked},
+    // Files.
+    {ControlId::按钮_返回目录首页, onListAgainClicked},
+    {ControlId::按钮_返回上级目录, onParentDirectoryClicked},
+    {ControlId::超级列表框_文件列表, onFileListRightPressed},
+    {ControlId::超级按钮_解锁系统分区, onUnlockClicked},
 };
 
 // Which routine takes files dropped onto which page; drops elsewhere are ignored.

@@ -300,6 +300,14 @@ int MemoryWindow::addRow(ControlId id, const std::vector<std::string>& cells) {
   return static_cast<int>(state.rows.size()) - 1;
 }
 
+void MemoryWindow::setRows(ControlId id, const std::vector<std::vector<std::string>>& rows) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  State& state = at(id);
+  state.rows = rows;
+  for (std::vector<std::string>& cells : state.rows) cells.resize(controlDef(id).columns.size());
+  state.selected = -1;
+}
+
 std::string MemoryWindow::cell(ControlId id, int row, int column) {
   std::lock_guard<std::mutex> lock(mutex_);
   const State& state = at(id);
@@ -314,14 +322,6 @@ void MemoryWindow::setCell(ControlId id, int row, int column, const std::string&
   if (row < 0 || row >= static_cast<int>(state.rows.size())) return;
   std::vector<std::string>& cells = state.rows[row];
   if (column >= 0 && column < static_cast<int>(cells.size())) cells[column] = text;
-}
-
-void MemoryWindow::setRows(ControlId id, const std::vector<std::vector<std::string>>& rows) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  State& state = at(id);
-  state.rows = rows;
-  for (std::vector<std::string>& cells : state.rows) cells.resize(controlDef(id).columns.size());
-  state.selected = -1;
 }
 
 void MemoryWindow::setListColours(ControlId id, Colour background, Colour text) {
@@ -424,5 +424,18 @@ std::string MemoryWindow::chooseFolder(const std::string&) {
 
 StorageMenuItem MemoryWindow::popupStorageMenu() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return takeFirst(menuAnswers_, StorageMenuItem::Count);
+  shownMenus_.push_back(menuEnabled_);
+  const StorageMenuItem chosen = takeFirst(menuAnswers_, StorageMenuItem::Count);
+  return chosen != StorageMenuItem::Count && menuEnabled_[static_cast<std::size_t>(chosen)] ? chosen
+                                                                                            : StorageMenuItem::Count;
+}
+
+void MemoryWindow::setMenuItemEnabled(StorageMenuItem item, bool enabled) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (item != StorageMenuItem::Count) menuEnabled_[static_cast<std::size_t>(item)] = enabled;
+}
+
+std::vector<std::vector<bool>> MemoryWindow::shownMenus() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return shownMenus_;
 }

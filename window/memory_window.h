@@ -67,6 +67,9 @@ class MemoryWindow : public Controls {
   void answerNextMenu(StorageMenuItem item);
   void answerNextForm(std::optional<std::vector<std::string>> answer);
   std::vector<ShownForm> shownForms();
+  // Which items of "存储菜单" were enabled each time it opened, in item order. A
+  // scripted choice of a greyed item chooses nothing, as on a real menu.
+  std::vector<std::vector<bool>> shownMenus();
   std::vector<ShownBox> shownBoxes();
   // Waits until at least `count` boxes have been shown, at most `milliseconds`.
   bool waitForBoxes(std::size_t count, int milliseconds);
@@ -89,9 +92,9 @@ class MemoryWindow : public Controls {
   int rowCount(ControlId id) override;
   void clearRows(ControlId id) override;
   int addRow(ControlId id, const std::vector<std::string>& cells) override;
+  void setRows(ControlId id, const std::vector<std::vector<std::string>>& rows) override;
   std::string cell(ControlId id, int row, int column) override;
   void setCell(ControlId id, int row, int column, const std::string& text) override;
-  void setRows(ControlId id, const std::vector<std::vector<std::string>>& rows) override;
   void setListColours(ControlId id, Colour background, Colour text) override;
   std::unique_ptr<DrawRouting> routeCustomDraw(ControlId id, CustomDrawAnswerer& answerer) override;
   std::string statusPart(int index) override;
@@ -101,6 +104,7 @@ class MemoryWindow : public Controls {
   std::string chooseOpenFile(const std::string& title, const std::string& filter) override;
   std::string chooseFolder(const std::string& title) override;
   StorageMenuItem popupStorageMenu() override;
+  void setMenuItemEnabled(StorageMenuItem item, bool enabled) override;
   std::optional<std::vector<std::string>> askForm(const std::string& title,
                                                   const std::vector<FormField>& fields) override;
 
@@ -134,6 +138,8 @@ class MemoryWindow : public Controls {
   std::deque<std::string> openFileAnswers_;
   std::deque<std::string> folderAnswers_;
   std::deque<StorageMenuItem> menuAnswers_;
+  std::vector<bool> menuEnabled_ = std::vector<bool>(static_cast<std::size_t>(StorageMenuItem::Count), true);
+  std::vector<std::vector<bool>> shownMenus_;
   struct FormAnswer {  // an optional's storage here trips GCC 12's uninitialized-use alarm
     bool cancelled;
     std::vector<std::string> texts;

@@ -51,9 +51,9 @@ class Win32Window : public Controls {
   int rowCount(ControlId id) override;
   void clearRows(ControlId id) override;
   int addRow(ControlId id, const std::vector<std::string>& cells) override;
+  void setRows(ControlId id, const std::vector<std::vector<std::string>>& rows) override;
   std::string cell(ControlId id, int row, int column) override;
   void setCell(ControlId id, int row, int column, const std::string& text) override;
-  void setRows(ControlId id, const std::vector<std::vector<std::string>>& rows) override;
   void setListColours(ControlId id, Colour background, Colour text) override;
   std::unique_ptr<DrawRouting> routeCustomDraw(ControlId id, CustomDrawAnswerer& answerer) override;
   std::string statusPart(int index) override;
@@ -63,11 +63,14 @@ class Win32Window : public Controls {
   std::string chooseOpenFile(const std::string& title, const std::string& filter) override;
   std::string chooseFolder(const std::string& title) override;
   StorageMenuItem popupStorageMenu() override;
+  void setMenuItemEnabled(StorageMenuItem item, bool enabled) override;
   std::optional<std::vector<std::string>> askForm(const std::string& title,
                                                   const std::vector<FormField>& fields) override;
 
   struct Impl;
 
  private:
+  void setVirtualRows(ControlId id, const std::vector<std::vector<std::string>>& rows);
+
   std::unique_ptr<Impl> impl_;
 };

@@ -13,7 +13,9 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 struct Win32Window::Impl {
   static constexpr UINT kTakeLogMessage = WM_APP + 2;  // text waits in pendingLog
@@ -51,6 +53,12 @@ struct Win32Window::Impl {
   HBRUSH greyBrush = nullptr;
   HMENU storageMenu = nullptr;
   PendingLog pendingLog;  // appended to 编辑框_输出, not yet in it; any thread
+  // The rows of each list view with virtual rows (kVirtualRows), which it asks for as it draws.
+  std::map<ControlId, std::vector<std::vector<std::wstring>>> virtualRows;
+  std::vector<std::vector<std::wstring>>* virtualRowsOf(ControlId id) {
+    const auto found = virtualRows.find(id);
+    return found == virtualRows.end() ? nullptr : &found->second;
+  }
 
  private:
   void createControls();

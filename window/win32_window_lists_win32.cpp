@@ -29,6 +29,10 @@ class Win32DrawRouting : public DrawRouting {
 }  // namespace
 
 void Win32Window::setRows(ControlId id, const std::vector<std::vector<std::string>>& rows) {
+  if (controlDef(id).flags & kVirtualRows) {
+    setVirtualRows(id, rows);
+    return;
+  }
   ListFill fill;
   fill.rows = &rows;
   fill.columns = controlDef(id).columns.size();

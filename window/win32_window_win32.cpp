@@ -175,6 +175,7 @@ void Win32Window::Impl::createControls() {
     HWND control = createControlWindow(hwnd, def, dpi);
     controls[static_cast<int>(def.id)] = control;
     if (control == nullptr) continue;
+    if (def.flags & kVirtualRows) virtualRows[def.id];
     if (reportsItself(def.event)) {
       SetWindowSubclass(control, controlEventProc, static_cast<UINT_PTR>(def.id), reinterpret_cast<DWORD_PTR>(this));
     }
@@ -305,6 +306,17 @@ void Win32Window::Impl::onNotify(const NMHDR& header) {
     dispatch(*id, Event::Clicked, {at.x, at.y});
   } else if (header.code == TCN_SELCHANGE) {
     showSelectedPages();
+  } else if (header.code == LVN_GETDISPINFOW) {
+    // A list with virtual rows asks for the text of a cell it is about to draw.
+    LVITEMW& item = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header)).item;
+    const std::vector<std::vector<std::wstring>>* rows = virtualRowsOf(*id);
+    if (rows == nullptr || (item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) return;
+    const auto row = static_cast<std::size_t>(item.iItem), column = static_cast<std::size_t>(item.iSubItem);
+    const std::wstring empty;
+    const std::wstring& text = row < rows->size() && column < (*rows)[row].size() ? (*rows)[row][column] : empty;
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax) - 1);
+    text.copy(item.pszText, length);
+    item.pszText[length] = L'\0';
   }
 }
 

@@ -15,3 +15,5 @@ void logPanePasses(std::vector<PassDef>& passes);
 void filesTransferPasses(std::vector<PassDef>& passes);
 // tests/window_test/apps_list_passes.cpp: the installed application list.
 void appsListPasses(std::vector<PassDef>& passes);
+// The remote file browser and the system partition unlock.
+void filesBrowserPasses(std::vector<PassDef>& passes);

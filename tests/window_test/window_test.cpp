@@ -569,6 +569,7 @@ void closeWindow(Session& s, Pass& pass) {
 const std::vector<FeaturePasses> kFeaturePasses = {
     logPanePasses,
     appsListPasses,
+    filesBrowserPasses,
     filesTransferPasses,
 };
 
