@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "tests/fake_tool/fake_platform.h"
@@ -32,6 +33,13 @@ bool repeatByte(int stream, char fill, std::size_t count) {
   return true;
 }
 
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream stream(text);
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
 // Plays the steps in order; stops early when the reader has gone.
 void play(const FakeRule& rule) {
   std::this_thread::sleep_for(std::chrono::milliseconds(rule.delay()));
@@ -49,6 +57,9 @@ void play(const FakeRule& rule) {
       case FakeStep::Kind::Sleep:
         std::this_thread::sleep_for(std::chrono::milliseconds(step.milliseconds));
         break;
+      case FakeStep::Kind::StartCopy:
+        startOwnCopy(wordsOf(step.bytes));
+        break;
     }
     if (!written) return;
   }
@@ -61,10 +72,12 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = self.parent_path();
   const std::string tool = self.stem().string();  // adb.exe and adb both answer from adb.scenario
 
+  // The scenario is read before the call is recorded: a test that sees the call may
+  // replace the scenario without changing what this call plays.
+  const Scenario scenario = Scenario::readFrom(folder, tool);
   FakeCall call{ownArguments(argc, argv), ownRawCommandLine()};
   appendCall(folder, tool, call);
 
-  const Scenario scenario = Scenario::readFrom(folder, tool);
   const FakeRule* rule = scenario.match(call.joined());
   if (!rule) return 0;
   play(*rule);

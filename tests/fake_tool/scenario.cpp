@@ -151,6 +151,13 @@ FakeRule& FakeRule::sleepMs(int milliseconds) {
   return add(step);
 }
 
+FakeRule& FakeRule::startCopy(const std::string& arguments) {
+  FakeStep step;
+  step.kind = FakeStep::Kind::StartCopy;
+  step.bytes = arguments;
+  return add(step);
+}
+
 FakeRule& FakeRule::delayMs(int milliseconds) {
   delay_ = milliseconds;
   return *this;
@@ -190,6 +197,9 @@ std::string Scenario::serialize() const {
         case FakeStep::Kind::Sleep:
           text << "sleep " << step.milliseconds << '\n';
           break;
+        case FakeStep::Kind::StartCopy:
+          text << "start " << escape(step.bytes) << '\n';
+          break;
       }
     }
   }
@@ -217,6 +227,8 @@ Scenario Scenario::parse(const std::string& text) {
       int milliseconds = 0;
       fields >> milliseconds;
       rule->sleepMs(milliseconds);
+    } else if (keyword == "start") {
+      rule->startCopy(unescape(restAfterFields(line, 1)));
     } else if (keyword == "write") {
       int stream = 1;
       std::string mode;

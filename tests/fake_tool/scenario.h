@@ -11,8 +11,10 @@
 // standard output or standard error (each "\n" written as the platform's pipe line
 // break, "\r\n" on Windows like adb.exe's text-mode pipes; nothing is added, so a text
 // without a final "\n" ends without one), exact raw bytes (zero bytes, invalid UTF-8),
-// one byte repeated many times (very large output), and pauses that keep the tool
-// running. Then the tool exits with the rule's exit code.
+// one byte repeated many times (very large output), pauses that keep the tool
+// running, and a copy of the fake started with other arguments and not waited for (a
+// tool's own child: it shares the tool's standard streams). Then the tool exits with
+// the rule's exit code.
 //
 // The scenario file, one item a line (texts C-escaped: \\ \" \n \r \t \xHH, taking
 // the rest of the line):
@@ -22,6 +24,7 @@
 //   write <1|2> raw <bytes>               exactly these bytes
 //   repeat <1|2> <count> <byte>
 //   sleep <ms>
+//   start <arguments>                     a copy of the fake, arguments split at spaces
 //
 // This file is compiled into the fake tool, the unit tests and the benchmark; it is
 // plain data and files, with no thread of its own.
@@ -34,11 +37,11 @@
 #include <vector>
 
 struct FakeStep {
-  enum class Kind { Write, Repeat, Sleep };
+  enum class Kind { Write, Repeat, Sleep, StartCopy };
   Kind kind = Kind::Write;
   int stream = 1;                    // 1: standard output, 2: standard error
   bool translateLineBreaks = false;  // Write: "\n" becomes the platform's pipe line break
-  std::string bytes;                 // Write: the bytes; Repeat: the one byte repeated
+  std::string bytes;                 // Write: the bytes; Repeat: the one byte repeated; StartCopy: the arguments
   std::size_t count = 0;             // Repeat: how many bytes in all
   int milliseconds = 0;              // Sleep
 };
@@ -53,8 +56,9 @@ class FakeRule {
   FakeRule& rawErr(const std::string& bytes);
   FakeRule& repeatOut(std::size_t count, char fill);
   FakeRule& repeatErr(std::size_t count, char fill);
-  FakeRule& sleepMs(int milliseconds);  // a pause between steps, the tool still running
-  FakeRule& delayMs(int milliseconds);  // before the first step
+  FakeRule& sleepMs(int milliseconds);                // a pause between steps, the tool still running
+  FakeRule& startCopy(const std::string& arguments);  // a child of the tool, not waited for
+  FakeRule& delayMs(int milliseconds);                // before the first step
   FakeRule& exitCode(int code);
 
   bool matches(const std::string& joinedArguments) const;
