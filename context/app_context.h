@@ -6,6 +6,7 @@
 
 #include "context/controls.h"
 #include "context/device_list_state.h"
+#include "host/run_stopper.h"
 #include "host/shared_text.h"
 
 #include <atomic>
@@ -28,4 +29,6 @@ struct AppContext {
   // when the main window object is made (MainWindow), before any event; the bridge
   // calls it after a successful WiFi connect.
   void (*startDeviceRefresh)(AppContext& app) = nullptr;
+  // The console's running command: 按钮_执行执行 stops it, and so does the close.
+  RunSlot consoleRun;
 };

@@ -72,4 +72,7 @@ void MainWindow::controlEvent(ControlId id, Event event, const EventArgs& args) 
   }
 }
 
-void MainWindow::aboutToBeDestroyed() { shutdownCleanup(); }
+void MainWindow::aboutToBeDestroyed() {
+  stopConsoleCommand(app_);
+  shutdownCleanup();
+}
