@@ -40,8 +40,18 @@ std::vector<std::string> wordsOf(const std::string& text) {
   return words;
 }
 
+// Until the test creates the file; also ends once the test's folder is gone (a test
+// that failed before releasing) or after ten minutes.
+void waitForFile(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  for (int waited = 0; waited < 600000; waited += 10) {
+    std::error_code error;
+    if (std::filesystem::exists(file, error) || !std::filesystem::exists(folder, error)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 // Plays the steps in order; stops early when the reader has gone.
-void play(const FakeRule& rule) {
+void play(const FakeRule& rule, const std::filesystem::path& folder) {
   std::this_thread::sleep_for(std::chrono::milliseconds(rule.delay()));
   for (const FakeStep& step : rule.steps()) {
     bool written = true;
@@ -59,6 +69,9 @@ void play(const FakeRule& rule) {
         break;
       case FakeStep::Kind::StartCopy:
         startOwnCopy(wordsOf(step.bytes));
+        break;
+      case FakeStep::Kind::WaitForFile:
+        waitForFile(folder / step.bytes, folder);
         break;
     }
     if (!written) return;
@@ -80,6 +93,6 @@ int main(int argc, char** argv) {
 
   const FakeRule* rule = scenario.match(call.joined());
   if (!rule) return 0;
-  play(*rule);
+  play(*rule, folder);
   return rule->exitCodeValue();
 }

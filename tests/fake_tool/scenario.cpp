@@ -158,6 +158,13 @@ FakeRule& FakeRule::startCopy(const std::string& arguments) {
   return add(step);
 }
 
+FakeRule& FakeRule::waitForRelease(const std::string& name) {
+  FakeStep step;
+  step.kind = FakeStep::Kind::WaitForFile;
+  step.bytes = name;
+  return add(step);
+}
+
 FakeRule& FakeRule::delayMs(int milliseconds) {
   delay_ = milliseconds;
   return *this;
@@ -200,6 +207,9 @@ std::string Scenario::serialize() const {
         case FakeStep::Kind::StartCopy:
           text << "start " << escape(step.bytes) << '\n';
           break;
+        case FakeStep::Kind::WaitForFile:
+          text << "waitfor " << escape(step.bytes) << '\n';
+          break;
       }
     }
   }
@@ -227,6 +237,8 @@ Scenario Scenario::parse(const std::string& text) {
       int milliseconds = 0;
       fields >> milliseconds;
       rule->sleepMs(milliseconds);
+    } else if (keyword == "waitfor") {
+      rule->waitForRelease(unescape(restAfterFields(line, 1)));
     } else if (keyword == "start") {
       rule->startCopy(unescape(restAfterFields(line, 1)));
     } else if (keyword == "write") {
@@ -324,3 +336,5 @@ std::string TestRunDir::addTool(const std::string& name, const Scenario& scenari
   scenario.writeTo(folder_, name);
   return pathText(folder_ / name);
 }
+
+void TestRunDir::release(const std::string& name) const { writeWholeFile(folder_ / name, ""); }

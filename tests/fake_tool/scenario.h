@@ -12,8 +12,10 @@
 // break, "\r\n" on Windows like adb.exe's text-mode pipes; nothing is added, so a text
 // without a final "\n" ends without one), exact raw bytes (zero bytes, invalid UTF-8),
 // one byte repeated many times (very large output), pauses that keep the tool
-// running, and a copy of the fake started with other arguments and not waited for (a
-// tool's own child: it shares the tool's standard streams). Then the tool exits with
+// running, a copy of the fake started with other arguments and not waited for (a
+// tool's own child: it shares the tool's standard streams), and a wait until the test
+// releases the tool by creating a file beside it (TestRunDir::release), so that a test
+// orders events without guessing how long anything takes. Then the tool exits with
 // the rule's exit code.
 //
 // The scenario file, one item a line (texts C-escaped: \\ \" \n \r \t \xHH, taking
@@ -25,6 +27,7 @@
 //   repeat <1|2> <count> <byte>
 //   sleep <ms>
 //   start <arguments>                     a copy of the fake, arguments split at spaces
+//   waitfor <file name>                   until the file exists beside the fake
 //
 // This file is compiled into the fake tool, the unit tests and the benchmark; it is
 // plain data and files, with no thread of its own.
@@ -37,13 +40,14 @@
 #include <vector>
 
 struct FakeStep {
-  enum class Kind { Write, Repeat, Sleep, StartCopy };
+  enum class Kind { Write, Repeat, Sleep, StartCopy, WaitForFile };
   Kind kind = Kind::Write;
   int stream = 1;                    // 1: standard output, 2: standard error
   bool translateLineBreaks = false;  // Write: "\n" becomes the platform's pipe line break
-  std::string bytes;                 // Write: the bytes; Repeat: the one byte repeated; StartCopy: the arguments
-  std::size_t count = 0;             // Repeat: how many bytes in all
-  int milliseconds = 0;              // Sleep
+  std::string
+      bytes;  // Write: the bytes; Repeat: the one byte repeated; StartCopy: the arguments; WaitForFile: its name
+  std::size_t count = 0;  // Repeat: how many bytes in all
+  int milliseconds = 0;   // Sleep
 };
 
 class FakeRule {
@@ -58,6 +62,7 @@ class FakeRule {
   FakeRule& repeatErr(std::size_t count, char fill);
   FakeRule& sleepMs(int milliseconds);                // a pause between steps, the tool still running
   FakeRule& startCopy(const std::string& arguments);  // a child of the tool, not waited for
+  FakeRule& waitForRelease(const std::string& name);  // until TestRunDir::release(name)
   FakeRule& delayMs(int milliseconds);                // before the first step
   FakeRule& exitCode(int code);
 
@@ -132,6 +137,9 @@ class TestRunDir {
   std::string addTool(const std::string& name, const Scenario& scenario) const;
 
   std::vector<FakeCall> calls(const std::string& name) const { return readCalls(folder_, name); }
+
+  // Lets every fake waiting for `name` (FakeRule::waitForRelease) go on.
+  void release(const std::string& name) const;
 
  private:
   std::filesystem::path folder_;
