@@ -161,10 +161,18 @@ TEST(WaitPumping, ReturnsAfterAboutTheGivenTime) {
   EXPECT_LT(elapsed, 30000) << "it returns";  // a loaded machine may be late by far, never early
 }
 
+// A tool name no other test uses: "t", a random number and the suffix.
+std::string uniqueName(const char* suffix) {
+  std::string name = "t";
+  name += std::to_string(std::random_device()() % 1000000);
+  name += suffix;
+  return name;
+}
+
 // runCommandLive and its stopper, on a fake under a name of its own so that the
 // process list tells its processes from those of tests running beside this one.
 struct LiveRunTest : ::testing::Test {
-  LiveRunTest() : name("t" + std::to_string(std::random_device()() % 1000000) + "tool") {}
+  LiveRunTest() : name(uniqueName("tool")) {}
 
   ~LiveRunTest() override {
     if (runner.joinable()) runner.join();

@@ -125,11 +125,19 @@ TEST_F(ConsoleTest, RunsFromAFolderWithSpacesAndParentheses) {
   EXPECT_EQ(readCalls(folder, "adb").size(), 1u);
 }
 
+// A tool name no other test uses: "t", a random number and the suffix.
+std::string uniqueName(const char* suffix) {
+  std::string name = "t";
+  name += std::to_string(std::random_device()() % 1000000);
+  name += suffix;
+  return name;
+}
+
 // Commands that keep running: the answer shows while it arrives, and 按钮_执行执行
 // stops them. The fake runs under a name of its own, so that the process list tells
 // its processes from the fakes of tests running beside this one.
 struct LiveConsoleTest : ::testing::Test {
-  LiveConsoleTest() : tool("t" + std::to_string(std::random_device()() % 1000000) + "adb") {
+  LiveConsoleTest() : tool(uniqueName("adb")) {
     scenario.on("hang").out("first\n").sleepMs(600000).out("never\n");
     // The tool starts a child of its own, which starts one more: the whole tree ends.
     scenario.on("tree").startCopy("child").out("first\n").sleepMs(600000);

@@ -9,3 +9,5 @@
 
 // One function a feature: append its passes in order.
 using FeaturePasses = void (*)(std::vector<PassDef>& passes);
+
+void consolePasses(std::vector<PassDef>& passes);
