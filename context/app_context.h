@@ -8,6 +8,7 @@
 #include "context/device_list_state.h"
 #include "context/file_browser_state.h"
 #include "context/newest_read.h"
+#include "host/run_stopper.h"
 #include "host/shared_text.h"
 
 #include <atomic>
@@ -38,4 +39,6 @@ struct AppContext {
   ListColorizer* listColorizer = nullptr;
   // Which read of the installed application list is the newest (apps/app_list.cpp).
   NewestRead appListReads;
+  // The console's running command: 按钮_执行执行 stops it, and so does the close.
+  RunSlot consoleRun;
 };

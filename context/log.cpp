@@ -25,3 +25,12 @@ void appendLog(Controls& ui, const std::string& text, bool untimed) {
 }
 
 void showDeviceState(Controls& ui, const std::string& text) { ui.setStatusPart(1, text); }
+
+void appendLogPiece(Controls& ui, const std::string& text, bool stamped) {
+  if (!stamped) {
+    ui.appendText(ControlId::编辑框_输出, text);
+    return;
+  }
+  const ClockTime now = localTimeNow();
+  ui.appendText(ControlId::编辑框_输出, timeStamp(now.hour, now.minute, now.second) + " " + text);
+}

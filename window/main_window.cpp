@@ -99,7 +99,10 @@ void MainWindow::controlEvent(ControlId id, Event event, const EventArgs& args) 
   }
 }
 
-void MainWindow::aboutToBeDestroyed() { shutdownCleanup(); }
+void MainWindow::aboutToBeDestroyed() {
+  stopConsoleCommand(app_);
+  shutdownCleanup();
+}
 
 void MainWindow::filesDropped(int page, const std::vector<std::string>& paths) {
   for (const DropBinding& binding : kDropBindings) {

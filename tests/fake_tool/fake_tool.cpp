@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "tests/fake_tool/fake_platform.h"
@@ -47,8 +48,25 @@ bool writeLines(int stream, std::size_t count, std::size_t length) {
   return true;
 }
 
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream stream(text);
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
+// Until the test creates the file; also ends once the test's folder is gone (a test
+// that failed before releasing) or after ten minutes.
+void waitForFile(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  for (int waited = 0; waited < 600000; waited += 10) {
+    std::error_code error;
+    if (std::filesystem::exists(file, error) || !std::filesystem::exists(folder, error)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 // Plays the steps in order; stops early when the reader has gone.
-void play(const FakeRule& rule) {
+void play(const FakeRule& rule, const std::filesystem::path& folder) {
   std::this_thread::sleep_for(std::chrono::milliseconds(rule.delay()));
   for (const FakeStep& step : rule.steps()) {
     bool written = true;
@@ -67,6 +85,12 @@ void play(const FakeRule& rule) {
       case FakeStep::Kind::Sleep:
         std::this_thread::sleep_for(std::chrono::milliseconds(step.milliseconds));
         break;
+      case FakeStep::Kind::StartCopy:
+        startOwnCopy(wordsOf(step.bytes));
+        break;
+      case FakeStep::Kind::WaitForFile:
+        waitForFile(folder / step.bytes, folder);
+        break;
     }
     if (!written) return;
   }
@@ -79,12 +103,14 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = self.parent_path();
   const std::string tool = self.stem().string();  // adb.exe and adb both answer from adb.scenario
 
+  // The scenario is read before the call is recorded: a test that sees the call may
+  // replace the scenario without changing what this call plays.
+  const Scenario scenario = Scenario::readFrom(folder, tool);
   FakeCall call{ownArguments(argc, argv), ownRawCommandLine()};
   appendCall(folder, tool, call);
 
-  const Scenario scenario = Scenario::readFrom(folder, tool);
   const FakeRule* rule = scenario.match(call.joined());
   if (!rule) return 0;
-  play(*rule);
+  play(*rule, folder);
   return rule->exitCodeValue();
 }

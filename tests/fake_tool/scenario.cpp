@@ -161,6 +161,20 @@ FakeRule& FakeRule::sleepMs(int milliseconds) {
   return add(step);
 }
 
+FakeRule& FakeRule::startCopy(const std::string& arguments) {
+  FakeStep step;
+  step.kind = FakeStep::Kind::StartCopy;
+  step.bytes = arguments;
+  return add(step);
+}
+
+FakeRule& FakeRule::waitForRelease(const std::string& name) {
+  FakeStep step;
+  step.kind = FakeStep::Kind::WaitForFile;
+  step.bytes = name;
+  return add(step);
+}
+
 FakeRule& FakeRule::delayMs(int milliseconds) {
   delay_ = milliseconds;
   return *this;
@@ -203,6 +217,12 @@ std::string Scenario::serialize() const {
         case FakeStep::Kind::Lines:
           text << "lines " << step.stream << ' ' << step.count << ' ' << step.lineLength << '\n';
           break;
+        case FakeStep::Kind::StartCopy:
+          text << "start " << escape(step.bytes) << '\n';
+          break;
+        case FakeStep::Kind::WaitForFile:
+          text << "waitfor " << escape(step.bytes) << '\n';
+          break;
       }
     }
   }
@@ -230,6 +250,10 @@ Scenario Scenario::parse(const std::string& text) {
       int milliseconds = 0;
       fields >> milliseconds;
       rule->sleepMs(milliseconds);
+    } else if (keyword == "waitfor") {
+      rule->waitForRelease(unescape(restAfterFields(line, 1)));
+    } else if (keyword == "start") {
+      rule->startCopy(unescape(restAfterFields(line, 1)));
     } else if (keyword == "write") {
       int stream = 1;
       std::string mode;
@@ -330,3 +354,5 @@ std::string TestRunDir::addTool(const std::string& name, const Scenario& scenari
   scenario.writeTo(folder_, name);
   return pathText(folder_ / name);
 }
+
+void TestRunDir::release(const std::string& name) const { writeWholeFile(folder_ / name, ""); }

@@ -12,8 +12,12 @@
 // break, "\r\n" on Windows like adb.exe's text-mode pipes; nothing is added, so a text
 // without a final "\n" ends without one), exact raw bytes (zero bytes, invalid UTF-8),
 // one byte repeated many times (very large output), many lines of one length (words
-// of nine letters and a space, each line ended by the pipe line break), and pauses that
-// keep the tool running. Then the tool exits with the rule's exit code.
+// of nine letters and a space, each line ended by the pipe line break), pauses that
+// keep the tool running, a copy of the fake started with other arguments and not
+// waited for (a tool's own child: it shares the tool's standard streams), and a wait
+// until the test releases the tool by creating a file beside it (TestRunDir::release),
+// so that a test orders events without guessing how long anything takes. Then the
+// tool exits with the rule's exit code.
 //
 // The scenario file, one item a line (texts C-escaped: \\ \" \n \r \t \xHH, taking
 // the rest of the line):
@@ -24,6 +28,8 @@
 //   repeat <1|2> <count> <byte>
 //   lines <1|2> <count> <length>          each line <length> bytes and the line break
 //   sleep <ms>
+//   start <arguments>                     a copy of the fake, arguments split at spaces
+//   waitfor <file name>                   until the file exists beside the fake
 //
 // This file is compiled into the fake tool, the unit tests and the benchmark; it is
 // plain data and files, with no thread of its own.
@@ -36,14 +42,16 @@
 #include <vector>
 
 struct FakeStep {
-  enum class Kind { Write, Repeat, Sleep, Lines };
+  enum class Kind { Write, Repeat, Sleep, Lines, StartCopy, WaitForFile };
   Kind kind = Kind::Write;
   int stream = 1;                    // 1: standard output, 2: standard error
   bool translateLineBreaks = false;  // Write: "\n" becomes the platform's pipe line break
-  std::string bytes;                 // Write: the bytes; Repeat: the one byte repeated
-  std::size_t count = 0;             // Repeat: how many bytes in all; Lines: how many lines
-  std::size_t lineLength = 0;        // Lines: bytes of each line before its line break
-  int milliseconds = 0;              // Sleep
+  // Write: the bytes; Repeat: the one byte repeated; StartCopy: the arguments;
+  // WaitForFile: the file's name.
+  std::string bytes;
+  std::size_t count = 0;       // Repeat: how many bytes in all; Lines: how many lines
+  std::size_t lineLength = 0;  // Lines: bytes of each line before its line break
+  int milliseconds = 0;        // Sleep
 };
 
 class FakeRule {
@@ -57,8 +65,10 @@ class FakeRule {
   FakeRule& repeatOut(std::size_t count, char fill);
   FakeRule& repeatErr(std::size_t count, char fill);
   FakeRule& linesOut(std::size_t count, std::size_t length);
-  FakeRule& sleepMs(int milliseconds);  // a pause between steps, the tool still running
-  FakeRule& delayMs(int milliseconds);  // before the first step
+  FakeRule& sleepMs(int milliseconds);                // a pause between steps, the tool still running
+  FakeRule& startCopy(const std::string& arguments);  // a child of the tool, not waited for
+  FakeRule& waitForRelease(const std::string& name);  // until TestRunDir::release(name)
+  FakeRule& delayMs(int milliseconds);                // before the first step
   FakeRule& exitCode(int code);
 
   bool matches(const std::string& joinedArguments) const;
@@ -132,6 +142,9 @@ class TestRunDir {
   std::string addTool(const std::string& name, const Scenario& scenario) const;
 
   std::vector<FakeCall> calls(const std::string& name) const { return readCalls(folder_, name); }
+
+  // Lets every fake waiting for `name` (FakeRule::waitForRelease) go on.
+  void release(const std::string& name) const;
 
  private:
   std::filesystem::path folder_;

@@ -17,3 +17,4 @@ void filesTransferPasses(std::vector<PassDef>& passes);
 void appsListPasses(std::vector<PassDef>& passes);
 // The remote file browser and the system partition unlock.
 void filesBrowserPasses(std::vector<PassDef>& passes);
+void consolePasses(std::vector<PassDef>& passes);

@@ -567,10 +567,7 @@ void closeWindow(Session& s, Pass& pass) {
 
 // Each feature's passes, run in this order after the core passes.
 const std::vector<FeaturePasses> kFeaturePasses = {
-    logPanePasses,
-    appsListPasses,
-    filesBrowserPasses,
-    filesTransferPasses,
+    consolePasses, logPanePasses, appsListPasses, filesBrowserPasses, filesTransferPasses,
 };
 
 }  // namespace
