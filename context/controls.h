@@ -69,8 +69,10 @@ class Controls {
   BoxAnswer inform(const std::string& text) { return messageBox(text, kDefaultBoxTitle, BoxButtons::Ok); }
 
   // The open-file dialog: the chosen file's path, empty when cancelled. `filter` is
-  // the Windows form: description "|" pattern pairs, for example "APK|*.apk".
-  virtual std::string chooseOpenFile(const std::string& title, const std::string& filter) = 0;
+  // the Windows form: description "|" pattern pairs, for example "APK|*.apk". It
+  // opens in `initialFolder` (the system's choice when empty).
+  virtual std::string chooseOpenFile(const std::string& title, const std::string& filter,
+                                     const std::string& initialFolder = {}) = 0;
   // The folder-choosing dialog: the chosen folder, empty when cancelled.
   virtual std::string chooseFolder(const std::string& title) = 0;
   // Shows the popup menu "存储菜单" at the pointer and returns the chosen item, or

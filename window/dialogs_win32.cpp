@@ -54,8 +54,10 @@ BoxAnswer showMessageBox(const std::string& text, const std::string& title, BoxB
   return answerOf(MessageBoxW(nullptr, toWide(text).c_str(), toWide(title).c_str(), MB_TASKMODAL | boxStyle(buttons)));
 }
 
-std::string askOpenFile(HWND owner, const std::string& title, const std::string& filter) {
+std::string askOpenFile(HWND owner, const std::string& title, const std::string& filter,
+                        const std::string& initialFolder) {
   const std::wstring wideTitle = toWide(title);
+  const std::wstring wideFolder = toWide(initialFolder);
   const std::wstring wideFilter = dialogFilter(filter);
   std::vector<wchar_t> path(kPathChars, L'\0');
   OPENFILENAMEW dialog{};
@@ -65,6 +67,7 @@ std::string askOpenFile(HWND owner, const std::string& title, const std::string&
   dialog.lpstrFile = path.data();
   dialog.nMaxFile = kPathChars;
   dialog.lpstrTitle = wideTitle.empty() ? nullptr : wideTitle.c_str();
+  dialog.lpstrInitialDir = wideFolder.empty() ? nullptr : wideFolder.c_str();
   // The tools are found in the current directory: the dialog must not move it.
   dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
   if (!GetOpenFileNameW(&dialog)) return {};

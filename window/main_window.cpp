@@ -1,5 +1,7 @@
 #include "window/main_window.h"
 
+#include "apps/apk_drop.h"
+#include "apps/apk_install.h"
 #include "bridge/device_report.h"
 #include "context/log.h"
 #include "devices/connection.h"
@@ -27,6 +29,9 @@ const Binding kBindings[] = {
     {ControlId::状态条1, onStatusBarPressed},
     {ControlId::按钮_投屏显示, onMirrorClicked},
     {ControlId::按钮_获取设备信息, onDeviceInfoClicked},
+    // Applications.
+    {ControlId::按钮_选择APK, onChooseApkClicked},
+    {ControlId::按钮_安装APK, onInstallApkClicked},
     // Catalogues and templates.
     {ControlId::超级列表框1, onAdbCatalogueClicked},
     {ControlId::超级列表框_Scrcpy指令, onScrcpyCatalogueClicked},
@@ -55,7 +60,9 @@ const Binding kBindings[] = {
 };
 
 // Which routine takes files dropped onto which page; drops elsewhere are ignored.
-const std::vector<DropBinding> kDropBindings = {};
+const std::vector<DropBinding> kDropBindings = {
+    {0, onApkDropped},  // APP安装
+};
 
 }  // namespace
 

@@ -58,6 +58,12 @@ class MemoryWindow : public Controls {
   void answerNextMenu(StorageMenuItem item);
   void answerNextForm(std::optional<std::vector<std::string>> answer);
   std::vector<ShownForm> shownForms();
+  struct ShownOpenFile {
+    std::string title;
+    std::string filter;
+    std::string initialFolder;
+  };
+  std::vector<ShownOpenFile> shownOpenFiles();
   std::vector<ShownBox> shownBoxes();
   // Waits until at least `count` boxes have been shown, at most `milliseconds`.
   bool waitForBoxes(std::size_t count, int milliseconds);
@@ -85,7 +91,8 @@ class MemoryWindow : public Controls {
   std::string statusPart(int index) override;
   void setStatusPart(int index, const std::string& text) override;
   BoxAnswer messageBox(const std::string& text, const std::string& title, BoxButtons buttons) override;
-  std::string chooseOpenFile(const std::string& title, const std::string& filter) override;
+  std::string chooseOpenFile(const std::string& title, const std::string& filter,
+                             const std::string& initialFolder) override;
   std::string chooseFolder(const std::string& title) override;
   StorageMenuItem popupStorageMenu() override;
   std::optional<std::vector<std::string>> askForm(const std::string& title,
@@ -122,5 +129,6 @@ class MemoryWindow : public Controls {
   };
   std::deque<FormAnswer> formAnswers_;
   std::vector<ShownForm> shownForms_;
+  std::vector<ShownOpenFile> shownOpenFiles_;
   std::vector<ShownBox> shownBoxes_;
 };
