@@ -160,12 +160,13 @@ TEST_F(ApkInstallTest, PathTheInterpreterCannotTakeIsNotInspected) {
 TEST_F(ApkInstallTest, RealAaptReadsTheRealApk) {
   const fs::path realApk = VELMORA_REAL_APK;
   const char* aaptVariable = std::getenv("VELMORA_AAPT");
-  const fs::path realAapt = aaptVariable != nullptr ? aaptVariable : "/usr/bin/aapt";
-  if (!fs::exists(realApk)) GTEST_SKIP() << "no real APK at " << realApk << ": run tests/real_tools/install.sh";
+  const fs::path realAapt = aaptVariable != nullptr ? aaptVariable : VELMORA_REAL_AAPT;
+  if (realAapt.empty()) GTEST_SKIP() << "no real aapt for this platform (VELMORA_AAPT names one)";
   if (!fs::exists(realAapt))
     GTEST_SKIP() << "no real aapt at " << realAapt << " (Debian's package aapt, or VELMORA_AAPT)";
+  if (!fs::exists(realApk)) GTEST_SKIP() << "no real APK at " << realApk << ": run tests/real_tools/install.sh";
 
-  fs::create_symlink(realAapt, run.folder() / "aapt");
+  fs::copy_file(fs::canonical(realAapt), run.folder() / (std::string("aapt") + kExecutableSuffix));
   const fs::path folder = run.folder() / "Api Demos";
   fs::create_directory(folder);
   fs::copy_file(realApk, folder / "ApiDemos debug.apk");
