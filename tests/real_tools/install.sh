@@ -8,6 +8,13 @@ cd "$(dirname "$0")" || exit 1
 
 APK="node_modules/android-apidemos/apks/ApiDemos-debug.apk"
 [ -f "$APK" ] && exit 0
+# npm: Debian's package where no other Node.js is installed (one from elsewhere
+# brings its own npm, and Debian's would conflict with it).
+if ! command -v npm >/dev/null; then
+  sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends npm </dev/null
+fi
 if ! command -v npm >/dev/null; then
   echo "real tools: npm is missing; the tests on the real APK will skip" >&2
   exit 1
