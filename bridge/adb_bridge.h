@@ -37,6 +37,11 @@ class AdbBridge {
   // sets deviceConnected and starts a device refresh on a worker. Otherwise logs and
   // shows "连接失败" and clears deviceConnected.
   virtual bool connect(AppContext& app, const std::string& address);
+  // "adb -s " + target + " install -r " + the APK's path, each one argument of adb
+  // (install_apk.cpp). Once adb has ended logs "发送：" + that command, then
+  // "已安装 " + the file's name when the answer holds "Success" (true), else
+  // "安装失败" (false).
+  virtual bool installApk(AppContext& app, const std::string& apkPath, const std::string& target);
   // kill-server, a pause of 250 ms with messages flowing, start-server; logged.
   virtual void restartServer(AppContext& app);
   // "adb -s " + address + ":" + port + " shell pm list packages": logs the command, the

@@ -86,8 +86,10 @@ class Controls {
   virtual BoxAnswer ownedMessageBox(const std::string& text, const std::string& title, BoxButtons buttons) = 0;
 
   // The open-file dialog: the chosen file's path, empty when cancelled. `filter` is
-  // the Windows form: description "|" pattern pairs, for example "APK|*.apk".
-  virtual std::string chooseOpenFile(const std::string& title, const std::string& filter) = 0;
+  // the Windows form: description "|" pattern pairs, for example "APK|*.apk". It
+  // opens in `initialFolder` (the system's choice when empty).
+  virtual std::string chooseOpenFile(const std::string& title, const std::string& filter,
+                                     const std::string& initialFolder = {}) = 0;
   // The folder-choosing dialog: the chosen folder, empty when cancelled.
   virtual std::string chooseFolder(const std::string& title) = 0;
   // Shows the popup menu "存储菜单" at the pointer and returns the chosen item, or

@@ -137,6 +137,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 RUN_START=$SECONDS
+# The real APK the tests feed through the real aapt; without it those tests skip.
+"$REPO_ROOT/tests/real_tools/install.sh" || say "no real APK: the tests on it will skip"
 native_suite native "$REPO_ROOT/build-native" ""
 native_suite asan "$REPO_ROOT/build-asan" address
 native_suite tsan "$REPO_ROOT/build-tsan" thread

@@ -62,8 +62,10 @@ BoxAnswer showOwnedMessageBox(HWND owner, const std::string& text, const std::st
   return answerOf(MessageBoxW(owner, toWide(text).c_str(), toWide(title).c_str(), MB_APPLMODAL | boxStyle(buttons)));
 }
 
-std::string askOpenFile(HWND owner, const std::string& title, const std::string& filter) {
+std::string askOpenFile(HWND owner, const std::string& title, const std::string& filter,
+                        const std::string& initialFolder) {
   const std::wstring wideTitle = toWide(title);
+  const std::wstring wideFolder = toWide(initialFolder.empty() ? desktopFolder() : initialFolder);
   const std::wstring wideFilter = dialogFilter(filter);
   std::vector<wchar_t> path(kPathChars, L'\0');
   OPENFILENAMEW dialog{};
@@ -73,9 +75,8 @@ std::string askOpenFile(HWND owner, const std::string& title, const std::string&
   dialog.lpstrFile = path.data();
   dialog.nMaxFile = kPathChars;
   dialog.lpstrTitle = wideTitle.empty() ? nullptr : wideTitle.c_str();
-  // Every file the program asks for is usually on the desktop: begin there.
-  const std::wstring desktop = toWide(desktopFolder());
-  dialog.lpstrInitialDir = desktop.empty() ? nullptr : desktop.c_str();
+  // Every file the program asks for is usually on the desktop: begin there unless told.
+  dialog.lpstrInitialDir = wideFolder.c_str();
   // The tools are found in the current directory: the dialog must not move it.
   dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
   if (!GetOpenFileNameW(&dialog)) return {};

@@ -14,8 +14,10 @@ BoxAnswer showMessageBox(const std::string& text, const std::string& title, BoxB
 BoxAnswer showOwnedMessageBox(HWND owner, const std::string& text, const std::string& title, BoxButtons buttons);
 
 // The chosen file, empty when cancelled. `filter`: description "|" pattern pairs.
-// The process's current directory is left as it was.
-std::string askOpenFile(HWND owner, const std::string& title, const std::string& filter);
+// Opens in `initialFolder` unless it is empty. The process's current directory is
+// left as it was.
+std::string askOpenFile(HWND owner, const std::string& title, const std::string& filter,
+                        const std::string& initialFolder);
 
 // The chosen file-system folder, empty when cancelled.
 std::string askFolder(HWND owner, const std::string& title);

@@ -1,5 +1,7 @@
 #include "window/main_window.h"
 
+#include "apps/apk_drop.h"
+#include "apps/apk_install.h"
 #include "apps/app_list.h"
 #include "bridge/device_report.h"
 #include "context/log.h"
@@ -37,6 +39,9 @@ const Binding kBindings[] = {
     {ControlId::按钮_获取已安装应用, onReadAppListClicked},
     {ControlId::超级列表框_应用列表, onAppRowClicked},
     {ControlId::按钮_卸载应用, onUninstallClicked},
+    // Applications.
+    {ControlId::按钮_选择APK, onChooseApkClicked},
+    {ControlId::按钮_安装APK, onInstallApkClicked},
     // Catalogues and templates.
     {ControlId::超级列表框1, onAdbCatalogueClicked},
     {ControlId::超级列表框_Scrcpy指令, onScrcpyCatalogueClicked},
@@ -78,6 +83,7 @@ const Binding kBindings[] = {
 
 // Which routine takes files dropped onto which page; drops elsewhere are ignored.
 const std::vector<DropBinding> kDropBindings = {
+    {0, onApkDropped},                  // "APP安装"
     {3, onFilesDroppedOnTransferPage},  // "文件下载/上传"
 };
 

@@ -195,6 +195,11 @@ std::vector<MemoryWindow::ShownForm> MemoryWindow::shownForms() {
   return shownForms_;
 }
 
+std::vector<MemoryWindow::ShownOpenFile> MemoryWindow::shownOpenFiles() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return shownOpenFiles_;
+}
+
 std::vector<MemoryWindow::ShownBox> MemoryWindow::shownBoxes() {
   std::lock_guard<std::mutex> lock(mutex_);
   return shownBoxes_;
@@ -412,8 +417,10 @@ std::optional<std::vector<std::string>> MemoryWindow::askForm(const std::string&
   return answer.texts;
 }
 
-std::string MemoryWindow::chooseOpenFile(const std::string&, const std::string&) {
+std::string MemoryWindow::chooseOpenFile(const std::string& title, const std::string& filter,
+                                         const std::string& initialFolder) {
   std::lock_guard<std::mutex> lock(mutex_);
+  shownOpenFiles_.push_back({title, filter, initialFolder});
   return takeFirst(openFileAnswers_, std::string());
 }
 

@@ -70,6 +70,12 @@ class MemoryWindow : public Controls {
   // Which items of "存储菜单" were enabled each time it opened, in item order. A
   // scripted choice of a greyed item chooses nothing, as on a real menu.
   std::vector<std::vector<bool>> shownMenus();
+  struct ShownOpenFile {
+    std::string title;
+    std::string filter;
+    std::string initialFolder;
+  };
+  std::vector<ShownOpenFile> shownOpenFiles();
   std::vector<ShownBox> shownBoxes();
   // Waits until at least `count` boxes have been shown, at most `milliseconds`.
   bool waitForBoxes(std::size_t count, int milliseconds);
@@ -101,7 +107,8 @@ class MemoryWindow : public Controls {
   void setStatusPart(int index, const std::string& text) override;
   BoxAnswer messageBox(const std::string& text, const std::string& title, BoxButtons buttons) override;
   BoxAnswer ownedMessageBox(const std::string& text, const std::string& title, BoxButtons buttons) override;
-  std::string chooseOpenFile(const std::string& title, const std::string& filter) override;
+  std::string chooseOpenFile(const std::string& title, const std::string& filter,
+                             const std::string& initialFolder) override;
   std::string chooseFolder(const std::string& title) override;
   StorageMenuItem popupStorageMenu() override;
   void setMenuItemEnabled(StorageMenuItem item, bool enabled) override;
@@ -146,5 +153,6 @@ class MemoryWindow : public Controls {
   };
   std::deque<FormAnswer> formAnswers_;
   std::vector<ShownForm> shownForms_;
+  std::vector<ShownOpenFile> shownOpenFiles_;
   std::vector<ShownBox> shownBoxes_;
 };

@@ -60,7 +60,8 @@ class Win32Window : public Controls {
   void setStatusPart(int index, const std::string& text) override;
   BoxAnswer messageBox(const std::string& text, const std::string& title, BoxButtons buttons) override;
   BoxAnswer ownedMessageBox(const std::string& text, const std::string& title, BoxButtons buttons) override;
-  std::string chooseOpenFile(const std::string& title, const std::string& filter) override;
+  std::string chooseOpenFile(const std::string& title, const std::string& filter,
+                             const std::string& initialFolder) override;
   std::string chooseFolder(const std::string& title) override;
   StorageMenuItem popupStorageMenu() override;
   void setMenuItemEnabled(StorageMenuItem item, bool enabled) override;

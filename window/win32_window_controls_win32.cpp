@@ -333,8 +333,10 @@ BoxAnswer Win32Window::messageBox(const std::string& text, const std::string& ti
 
 // The dialogs belong to the main window when opened on its thread; a worker's dialog
 // has no owner, as a window of another thread cannot own it safely.
-std::string Win32Window::chooseOpenFile(const std::string& title, const std::string& filter) {
-  return askOpenFile(GetCurrentThreadId() == impl_->threadId ? impl_->window.load() : nullptr, title, filter);
+std::string Win32Window::chooseOpenFile(const std::string& title, const std::string& filter,
+                                        const std::string& initialFolder) {
+  return askOpenFile(GetCurrentThreadId() == impl_->threadId ? impl_->window.load() : nullptr, title, filter,
+                     initialFolder);
 }
 
 std::string Win32Window::chooseFolder(const std::string& title) {

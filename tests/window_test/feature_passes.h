@@ -18,3 +18,4 @@ void appsListPasses(std::vector<PassDef>& passes);
 // The remote file browser and the system partition unlock.
 void filesBrowserPasses(std::vector<PassDef>& passes);
 void consolePasses(std::vector<PassDef>& passes);
+void appsInstallPasses(std::vector<PassDef>& passes);

@@ -567,7 +567,12 @@ void closeWindow(Session& s, Pass& pass) {
 
 // Each feature's passes, run in this order after the core passes.
 const std::vector<FeaturePasses> kFeaturePasses = {
-    consolePasses, logPanePasses, appsListPasses, filesBrowserPasses, filesTransferPasses,
+    consolePasses,       //
+    logPanePasses,       //
+    appsInstallPasses,   //
+    appsListPasses,      //
+    filesBrowserPasses,  //
+    filesTransferPasses,
 };
 
 }  // namespace

@@ -1,0 +1,27 @@
+#include "bridge/adb_bridge.h"
+#include "context/app_context.h"
+#include "context/log.h"
+#include "host/adb_texts.h"
+#include "host/command_line.h"
+#include "host/local_files.h"
+
+namespace {
+
+constexpr char kInstallReplacing[] = " install -r ";
+
+}  // namespace
+
+bool AdbBridge::installApk(AppContext& app, const std::string& apkPath, const std::string& target) {
+  // The target may be a device's serial and the path holds whatever the user's folders
+  // are called: each is one argument of adb, and the log shows them as adb got them.
+  const std::string command = std::string(adb_texts::kAdb) + adb_texts::kSerialOption + quoteArgument(target) +
+                              kInstallReplacing + quoteArgument(apkPath);
+  const std::string answer = run(command);
+  appendLog(app.ui, "发送：" + command);
+  if (answer.find(adb_texts::kSuccess) != std::string::npos) {
+    appendLog(app.ui, "已安装 " + fileNameOf(apkPath));
+    return true;
+  }
+  appendLog(app.ui, "安装失败");
+  return false;
+}
