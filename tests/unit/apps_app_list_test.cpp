@@ -303,7 +303,7 @@ TEST(AppListHostileNames, UninstallRemovesExactlyThatPackageAndRunsNothingElse) 
 // the newest read, whole, whichever answer comes last.
 TEST_F(AppListTest, OverlappingReadsEndAsTheNewestWholeRead) {
   adb.on("-s SLOW *")
-      .delayMs(600)
+      .waitForRelease("slow")
       .out(
           "package:/data/app/a/base.apk=com.slow.one\npackage:/data/app/b/base.apk=com.slow.two\n"
           "package:/data/app/c/base.apk=com.slow.three\n");
@@ -317,6 +317,9 @@ TEST_F(AppListTest, OverlappingReadsEndAsTheNewestWholeRead) {
   ASSERT_EQ(argumentsOf("adb").size(), 1u);
   app.app.selectedTarget.set("FAST");
   app.window.click(ControlId::按钮_获取已安装应用);
+  // The newer read is shown, then the older one's answer arrives last.
+  for (int i = 0; i < 2000 && rows().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  run.release("slow");
   ASSERT_TRUE(app.settle());
 
   EXPECT_EQ(rows(), (Rows{{"1", "system/app", "com.fast.one", "是"}, {"2", "data/app", "com.fast.two", "否"}}));

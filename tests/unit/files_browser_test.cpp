@@ -2,6 +2,9 @@
 #include "files/remote_path.h"
 #include "tests/unit/files_fixture.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -178,13 +181,16 @@ TEST_F(FilesTest, NewFolderCreatesTheTypedNameInTheDirectoryOnShow) {
 }
 
 TEST_F(FilesTest, OverlappingListingsEndWithTheNewestWhole) {
-  adb.on("-s SER shell ls /sdcard/x/").delayMs(2000).out(answerLines({"old.txt", "older.txt"}));
+  adb.on("-s SER shell ls /sdcard/x/").waitForRelease("older").out(answerLines({"old.txt", "older.txt"}));
   adb.on("-s SER shell ls /sdcard/").out(answerLines({"new.txt"}));
   AppFixture& app = startWithDevice();
   app.window.setText(ControlId::编辑框_外置存储当前路径, "/sdcard/x/");
   app.window.click(ControlId::按钮_返回目录首页);
   EXPECT_FALSE(app.window.isEnabled(ControlId::按钮_返回目录首页));
   app.window.click(ControlId::按钮_返回上级目录);
+  // The newer listing is shown, then the older one's answer arrives last.
+  for (int i = 0; i < 2000 && rows().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  run.release("older");
   ASSERT_TRUE(app.settle());
   EXPECT_EQ(rows(), (Rows{{"1", "文件", "new.txt"}}));
   EXPECT_EQ(app.window.text(ControlId::标签_目录数量), "数量：1");
