@@ -8,26 +8,9 @@ source "$(dirname "$0")/common.sh"
 cd "$REPO_ROOT" || exit 1
 
 ensure_packages || exit 1
-OUT="$WIN_BUILD/app_list_bench"
-RUN_DIR="$OUT/run"
-
-use_wine_prefix "$WIN_BUILD/wine-test"
-cleanup() {
-  timeout 30 wineserver -k 2>/dev/null || true
-  stop_xvfb
-}
-trap cleanup EXIT
+RUN_DIR="$WIN_BUILD/app_list_bench/run"
 
 configure_windows && cmake --build "$WIN_BUILD" -j2 --target velmora app_list_bench fake_tool || exit 1
-init_wine_prefix || exit 1
-start_xvfb || exit 1
-timeout 30 wineserver -k 2>/dev/null
-timeout 30 wineserver -p
-
-rm -rf "$RUN_DIR"
-mkdir -p "$RUN_DIR"
-cp "$WIN_BUILD/bin/velmora.exe" "$RUN_DIR/"
-for tool in adb scrcpy; do cp "$WIN_BUILD/bin/fake_tool.exe" "$RUN_DIR/$tool.exe"; done
-
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+start_wine_display "$WIN_BUILD/wine-bench" || exit 1
+fresh_run_directory "$RUN_DIR"
 timeout 600 "$WINE" "$WIN_BUILD/bin/app_list_bench.exe" "$(windows_path "$RUN_DIR")" </dev/null

@@ -89,3 +89,28 @@ stop_xvfb() {
     XVFB_PID=""
   fi
 }
+
+# The Windows path of a Linux path, as Wine's programs read it.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# A Wine session on a display of its own for the programs that drive the real window
+# (window test, benchmarks): the prefix, its fonts, a virtual display, a fresh
+# persistent wineserver, and both ended when the script exits.
+start_wine_display() {
+  use_wine_prefix "$1"
+  trap 'timeout 30 wineserver -k 2>/dev/null || true; stop_xvfb' EXIT
+  init_wine_prefix || return 1
+  start_xvfb || return 1
+  timeout 30 wineserver -k 2>/dev/null  # leftovers of an earlier run in this prefix
+  timeout 30 wineserver -p
+}
+
+# A fresh run directory holding the program (VELMORA_EXE, else this tree's build) and
+# the fake tool as adb, aapt and scrcpy.
+fresh_run_directory() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  cp "${VELMORA_EXE:-$WIN_BUILD/bin/velmora.exe}" "$1/velmora.exe"
+  local tool
+  for tool in adb aapt scrcpy; do cp "$WIN_BUILD/bin/fake_tool.exe" "$1/$tool.exe"; done
+}

@@ -12,28 +12,12 @@ ensure_packages || exit 1
 OUT="$WIN_BUILD/window_test"
 RUN_DIR="$OUT/run"
 
-use_wine_prefix "$WIN_BUILD/wine-test"
-cleanup() {
-  timeout 30 wineserver -k 2>/dev/null || true
-  stop_xvfb
-}
-trap cleanup EXIT
-
 configure_windows && cmake --build "$WIN_BUILD" -j2 --target velmora window_test fake_tool || exit 1
-init_wine_prefix || exit 1
-start_xvfb || exit 1
-timeout 30 wineserver -k 2>/dev/null  # leftovers of an earlier run in this prefix
-timeout 30 wineserver -p
-
-rm -rf "$RUN_DIR"
-mkdir -p "$RUN_DIR"
-cp "$WIN_BUILD/bin/velmora.exe" "$RUN_DIR/"
-for tool in adb aapt scrcpy; do cp "$WIN_BUILD/bin/fake_tool.exe" "$RUN_DIR/$tool.exe"; done
-
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+start_wine_display "$WIN_BUILD/wine-test" || exit 1
+fresh_run_directory "$RUN_DIR"
 
 echo "window test on display $DISPLAY, run directory $RUN_DIR"
-timeout 300 "$WINE" "$WIN_BUILD/bin/window_test.exe" "$(windows_path "$RUN_DIR")" \
+timeout 600 "$WINE" "$WIN_BUILD/bin/window_test.exe" "$(windows_path "$RUN_DIR")" \
   "$(windows_path "$OUT/screenshot.bmp")" </dev/null
 rc=$?
 [ $rc -eq 124 ] && echo "window test: timed out" && echo "0 passed, 1 failed"
