@@ -43,4 +43,8 @@ class ChildProcess {
 
   // True once the process has ended; waits for that up to `milliseconds` (0: only looks).
   virtual bool waitForExit(int milliseconds) = 0;
+
+  // Ends the process at once if it still runs (for a long-running tool the program no
+  // longer needs). Its descendants are left alone.
+  virtual void terminate() = 0;
 };

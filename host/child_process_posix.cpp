@@ -114,6 +114,10 @@ class PosixChildProcess : public ChildProcess {
     return exited_;
   }
 
+  void terminate() override {
+    if (!waitForExit(0)) kill(pid_, SIGKILL);
+  }
+
  private:
   pid_t pid_;
   int pipes_[2];

@@ -61,6 +61,10 @@ class Win32ChildProcess : public ChildProcess {
 
   void waitForOutput(int milliseconds) override { waitPumping(milliseconds); }
 
+  void terminate() override {
+    if (!waitForExit(0)) TerminateProcess(process_, 1);
+  }
+
   bool waitForExit(int milliseconds) override {
     return WaitForSingleObject(process_, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "host/answer_watch.h"
 #include "host/child_process.h"
 
 namespace {
@@ -12,6 +13,10 @@ namespace {
 // runConsoleProgram reads in pieces of at most this size: 64 KiB captured a busy
 // tool about three times as fast as 1 KiB pieces (bench/runner_bench.cpp).
 constexpr long kConsolePiece = 1 << 16;
+
+// How much of a tool's standard error runConsoleProgram keeps for the answer watcher:
+// adb's notices come first, and a flood must not grow without end.
+constexpr std::size_t kWatchedErrorBytes = 1 << 16;
 
 // Cuts a text at its first zero byte: what follows it is not part of the text.
 void endAtZeroByte(std::string& text) { text.resize(std::strlen(text.c_str())); }
@@ -43,7 +48,10 @@ std::string captureMerged(const std::string& commandLine, ChildProcess::Start ho
       found = true;
       std::string chunk = child->read(0, static_cast<std::size_t>(count));
       endAtZeroByte(chunk);
-      if (useCallback && callback && callback(chunk) != 0) return output;
+      if (useCallback && callback && callback(chunk) != 0) {
+        noticeAnswer(output + chunk);
+        return output;
+      }
       output += chunk;
     }
     // The exit is checked only on a poll that found nothing; after it has been seen,
@@ -56,6 +64,7 @@ std::string captureMerged(const std::string& commandLine, ChildProcess::Start ho
     pumpPendingMessages();
     child->waitForOutput(1);  // waitPumping(1), woken early by output where the pipe allows
   }
+  noticeAnswer(output);
   return output;
 }
 
@@ -75,15 +84,15 @@ std::string runConsoleProgram(const std::string& commandLine) {
       ChildProcess::start(commandLine, ChildProcess::Start::Direct, ChildProcess::Streams::Separate);
   if (!child) return output;
 
-  std::string errors;  // read so the tool never blocks on it, then thrown away
+  std::string errors;  // read so the tool never blocks on it; only the watcher sees it
   bool outputOpen = true, errorsOpen = true, ended = false;
   int idleWait = 1;
   while (outputOpen || errorsOpen || !ended) {
-    const std::size_t before = output.size();
+    const std::size_t before = output.size(), errorsBefore = errors.size();
     if (outputOpen) outputOpen = drainPipe(*child, 0, output);
     if (errorsOpen) errorsOpen = drainPipe(*child, 1, errors);
-    const bool found = output.size() != before || !errors.empty();
-    errors.clear();
+    const bool found = output.size() != before || errors.size() != errorsBefore;
+    if (errors.size() > kWatchedErrorBytes) errors.resize(kWatchedErrorBytes);
     if (!ended) {
       // A tool that is printing is read again within a millisecond, so it never waits
       // long on a full pipe; while it stays quiet the wait doubles up to 100 ms.
@@ -95,5 +104,6 @@ std::string runConsoleProgram(const std::string& commandLine) {
     }
   }
   endAtZeroByte(output);
+  noticeAnswer(output + errors);
   return output;
 }

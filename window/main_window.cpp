@@ -1,10 +1,12 @@
 #include "window/main_window.h"
 
 #include "bridge/device_report.h"
+#include "bridge/server_mismatch.h"
 #include "context/log.h"
 #include "devices/connection.h"
 #include "devices/device_list.h"
 #include "devices/mirroring.h"
+#include "host/answer_watch.h"
 #include "host/shutdown_cleanup.h"
 #include "window/catalogues.h"
 #include "window/console.h"
@@ -54,11 +56,23 @@ const Binding kBindings[] = {
     {ControlId::按钮_切换CMD, onOpenCommandPromptClicked},
 };
 
+
+// How long the closing window waits for the device tracker before the clean-up, which
+// ends the program's adb and with it any query the tracker still waits for.
+constexpr int kTrackerStopWait = 1000;
+
 }  // namespace
 
 std::span<const Binding> eventBindings() { return kBindings; }
 
-MainWindow::MainWindow(AppContext& app) : app_(app) { app_.startDeviceRefresh = ::startDeviceRefresh; }
+MainWindow::MainWindow(AppContext& app) : app_(app) {
+  app_.startDeviceRefresh = ::startDeviceRefresh;
+  setAnswerWatcher([&ui = app_.ui](const std::string& answer) { explainServerMismatch(ui, answer); });
+}
+
+MainWindow::~MainWindow() { setAnswerWatcher(nullptr); }
+
+void MainWindow::followDevices() { tracker_.start(app_); }
 
 void MainWindow::windowCreated() { ::windowCreated(app_); }
 
@@ -72,4 +86,7 @@ void MainWindow::controlEvent(ControlId id, Event event, const EventArgs& args) 
   }
 }
 
-void MainWindow::aboutToBeDestroyed() { shutdownCleanup(); }
+void MainWindow::aboutToBeDestroyed() {
+  tracker_.stop(kTrackerStopWait);
+  shutdownCleanup(systemProcessActions(app_.runDirectory));
+}
