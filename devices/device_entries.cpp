@@ -7,11 +7,14 @@
 #include "host/console_runner.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr char kEntrySeparator[] = "=>";
 constexpr char kServiceSuffix[] = "._tcp";
+constexpr char kServicePrefix[] = "adb-";
+constexpr char kConnectService[] = "._adb-tls-connect._tcp";
 
 bool isReady(const DeviceLine& line) { return equalsIgnoringCase(line.state, adb_texts::kDeviceState); }
 
@@ -27,6 +30,16 @@ bool looksLikeSerialNumber(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 127; });
 }
 
+// The serial number in a service-discovery name "adb-SERIAL-xxxxxx._adb-tls-connect._tcp"
+// (empty when the name has another form): how an entry that cannot be asked is known.
+std::string serialInServiceName(const std::string& serial) {
+  if (!serial.starts_with(kServicePrefix) || !serial.ends_with(kConnectService)) return {};
+  const std::string instance = serial.substr(0, serial.size() - std::strlen(kConnectService));
+  const std::size_t dash = instance.rfind('-');
+  const std::size_t start = std::strlen(kServicePrefix);
+  return dash == std::string::npos || dash <= start ? std::string() : instance.substr(start, dash - start);
+}
+
 // The entry of one line. A device that is not ready (unauthorized, offline, ...) is not
 // asked: its state word stands where the model would, telling the user why.
 DeviceEntry entryFor(AppContext& app, const PhoneLine& phone) {
@@ -38,8 +51,12 @@ DeviceEntry entryFor(AppContext& app, const PhoneLine& phone) {
 }  // namespace
 
 bool isNetworkSerial(const std::string& serial) {
-  return serial.find(':') != std::string::npos ||
-         (serial.size() > sizeof kServiceSuffix && serial.ends_with(kServiceSuffix));
+  if (serial.size() > sizeof kServiceSuffix && serial.ends_with(kServiceSuffix)) return true;
+  // "host:port": a port of digits after the last colon.
+  const std::size_t colon = serial.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == serial.size()) return false;
+  return std::all_of(serial.begin() + static_cast<std::ptrdiff_t>(colon) + 1, serial.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::vector<PhoneLine> identifyPhones(AppContext& app, const std::vector<DeviceLine>& lines) {
@@ -49,6 +66,8 @@ std::vector<PhoneLine> identifyPhones(AppContext& app, const std::vector<DeviceL
     if (isReady(line) && isNetworkSerial(line.serial)) {
       const std::string number = askProperty(app, line.serial, adb_texts::kSerialNumberQuery);
       if (looksLikeSerialNumber(number)) phone = number;
+    } else if (const std::string named = serialInServiceName(line.serial); !named.empty()) {
+      phone = named;
     }
     phones.push_back({line, phone});
   }

@@ -4,7 +4,8 @@
 // "ip:port", and as found by adb's service discovery
 // ("adb-SERIAL-xxxxxx._adb-tls-connect._tcp", a name that holds dots and can hold
 // spaces). A phone is told apart by its own serial number: a network entry that is
-// ready is asked for ro.serialno; a USB serial is that number already. Of the lines of
+// ready is asked for ro.serialno; a service-discovery entry that is not ready is known
+// by the serial in its name; a USB serial is that number already. Of the lines of
 // one phone the entry shows the first that is ready ("device"), so that commands
 // address an entry that answers.
 //
@@ -24,7 +25,8 @@ struct PhoneLine {
   std::string phone;  // the phone's own serial number, or the line's serial when unknown
 };
 
-// True for the serial of a network entry: "ip:port" or a service-discovery name.
+// True for the serial of a network entry: "host:port" (digits after the last colon) or
+// a service-discovery name (ending in "._tcp").
 bool isNetworkSerial(const std::string& serial);
 
 // The phone of each line, in adb's order; asks each ready network entry for ro.serialno.

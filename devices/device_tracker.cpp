@@ -2,12 +2,12 @@
 
 #include "bridge/adb_bridge.h"
 #include "context/log.h"
+#include "devices/track_frames.h"
 #include "host/adb_texts.h"
 #include "host/answer_watch.h"
 #include "host/child_process.h"
 #include "host/console_runner.h"
 #include "host/platform.h"
-#include "devices/track_frames.h"
 
 #include <algorithm>
 #include <chrono>

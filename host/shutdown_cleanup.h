@@ -1,7 +1,7 @@
 // The clean-up at shut-down: ends the adb processes and then the scrcpy processes of
 // the program's own folder (its adb server is that same adb), so that none of them
-// outlives the console, while other installations' adb and scrcpy keep running. Runs on the window's thread while the window still exists; the window's
-// messages keep being dispatched between passes.
+// outlives the console, while other installations' adb and scrcpy keep running. Runs on the window's thread while the
+// window still exists; the window's messages keep being dispatched between passes.
 #pragma once
 
 #include <chrono>

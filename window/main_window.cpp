@@ -56,7 +56,6 @@ const Binding kBindings[] = {
     {ControlId::按钮_切换CMD, onOpenCommandPromptClicked},
 };
 
-
 // How long the closing window waits for the device tracker before the clean-up, which
 // ends the program's adb and with it any query the tracker still waits for.
 constexpr int kTrackerStopWait = 1000;

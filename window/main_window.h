@@ -33,6 +33,7 @@ class MainWindow : public EventSink {
   // Lets 组合框_设备 follow adb's device tracking from now on, until the window is
   // about to be destroyed. The program calls it once its window exists.
   void followDevices();
+  const DeviceTracker& tracker() const { return tracker_; }
 
   void windowCreated() override;
   void controlEvent(ControlId id, Event event, const EventArgs& args) override;

@@ -32,8 +32,15 @@ bool repeatByte(int stream, char fill, std::size_t count) {
   return true;
 }
 
+// Waits until the file exists, at most a minute.
+void waitForFile(const std::filesystem::path& file) {
+  for (int tries = 0; tries < 6000 && !std::filesystem::exists(file); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 // Plays the steps in order; stops early when the reader has gone.
-void play(const FakeRule& rule) {
+void play(const FakeRule& rule, const std::filesystem::path& folder) {
   std::this_thread::sleep_for(std::chrono::milliseconds(rule.delay()));
   for (const FakeStep& step : rule.steps()) {
     bool written = true;
@@ -48,6 +55,9 @@ void play(const FakeRule& rule) {
         break;
       case FakeStep::Kind::Sleep:
         std::this_thread::sleep_for(std::chrono::milliseconds(step.milliseconds));
+        break;
+      case FakeStep::Kind::WaitFile:
+        waitForFile(folder / step.bytes);
         break;
     }
     if (!written) return;
@@ -65,8 +75,8 @@ int main(int argc, char** argv) {
   appendCall(folder, tool, call);
 
   const Scenario scenario = Scenario::readFrom(folder, tool);
-  const FakeRule* rule = scenario.match(call.joined());
+  const FakeRule* rule = scenario.match(call.joined(), readCalls(folder, tool));
   if (!rule) return 0;
-  play(*rule);
+  play(*rule, folder);
   return rule->exitCodeValue();
 }

@@ -161,13 +161,29 @@ FakeRule& FakeRule::exitCode(int code) {
   return *this;
 }
 
+FakeRule& FakeRule::waitForFile(const std::string& name) {
+  FakeStep step;
+  step.kind = FakeStep::Kind::WaitFile;
+  step.bytes = name;
+  return add(step);
+}
+
+FakeRule& FakeRule::onlyCall(int n) {
+  onlyCall_ = n;
+  return *this;
+}
+
 bool FakeRule::matches(const std::string& joinedArguments) const { return wildcardMatch(pattern_, joinedArguments); }
 
 FakeRule& Scenario::on(const std::string& pattern) { return rules_.emplace_back(pattern); }
 
-const FakeRule* Scenario::match(const std::string& joinedArguments) const {
+const FakeRule* Scenario::match(const std::string& joinedArguments, const std::vector<FakeCall>& recorded) const {
   for (const FakeRule& rule : rules_) {
-    if (rule.matches(joinedArguments)) return &rule;
+    if (!rule.matches(joinedArguments)) continue;
+    if (rule.onlyCall_ == 0) return &rule;
+    int count = 0;
+    for (const FakeCall& call : recorded) count += rule.matches(call.joined()) ? 1 : 0;
+    if (count == rule.onlyCall_) return &rule;
   }
   return nullptr;
 }
@@ -178,6 +194,7 @@ std::string Scenario::serialize() const {
     text << "on " << escape(rule.pattern_) << '\n';
     text << "delay " << rule.delay_ << '\n';
     text << "exit " << rule.exitCode_ << '\n';
+    if (rule.onlyCall_ != 0) text << "call " << rule.onlyCall_ << '\n';
     for (const FakeStep& step : rule.steps_) {
       switch (step.kind) {
         case FakeStep::Kind::Write:
@@ -189,6 +206,9 @@ std::string Scenario::serialize() const {
           break;
         case FakeStep::Kind::Sleep:
           text << "sleep " << step.milliseconds << '\n';
+          break;
+        case FakeStep::Kind::WaitFile:
+          text << "waitfile " << escape(step.bytes) << '\n';
           break;
       }
     }
@@ -213,6 +233,10 @@ Scenario Scenario::parse(const std::string& text) {
       fields >> rule->delay_;
     } else if (keyword == "exit") {
       fields >> rule->exitCode_;
+    } else if (keyword == "call") {
+      fields >> rule->onlyCall_;
+    } else if (keyword == "waitfile") {
+      rule->waitForFile(unescape(restAfterFields(line, 1)));
     } else if (keyword == "sleep") {
       int milliseconds = 0;
       fields >> milliseconds;

@@ -11,13 +11,18 @@
 // standard output or standard error (each "\n" written as the platform's pipe line
 // break, "\r\n" on Windows like adb.exe's text-mode pipes; nothing is added, so a text
 // without a final "\n" ends without one), exact raw bytes (zero bytes, invalid UTF-8),
-// one byte repeated many times (very large output), and pauses that keep the tool
-// running. Then the tool exits with the rule's exit code.
+// one byte repeated many times (very large output), pauses that keep the tool
+// running, and waits until a file appears beside the tool (so a test decides when a
+// long-running tool goes on). Then the tool exits with the rule's exit code. A rule
+// may answer only the n-th call whose arguments match its pattern (counting the calls
+// recorded so far, this one included), so that a later call answers differently.
 //
 // The scenario file, one item a line (texts C-escaped: \\ \" \n \r \t \xHH, taking
 // the rest of the line):
 //   on <pattern>                          starts a rule
 //   delay <ms>                            exit <code>
+//   call <n>                              only the n-th matching call
+//   waitfile <name>                       waits until <folder>/<name> exists (60 s at most)
 //   write <1|2> text <text>               "\n" written as the pipe line break
 //   write <1|2> raw <bytes>               exactly these bytes
 //   repeat <1|2> <count> <byte>
@@ -33,12 +38,14 @@
 #include <string>
 #include <vector>
 
+struct FakeCall;
+
 struct FakeStep {
-  enum class Kind { Write, Repeat, Sleep };
+  enum class Kind { Write, Repeat, Sleep, WaitFile };
   Kind kind = Kind::Write;
   int stream = 1;                    // 1: standard output, 2: standard error
   bool translateLineBreaks = false;  // Write: "\n" becomes the platform's pipe line break
-  std::string bytes;                 // Write: the bytes; Repeat: the one byte repeated
+  std::string bytes;                 // Write: the bytes; Repeat: the one byte repeated; WaitFile: the name
   std::size_t count = 0;             // Repeat: how many bytes in all
   int milliseconds = 0;              // Sleep
 };
@@ -56,12 +63,15 @@ class FakeRule {
   FakeRule& sleepMs(int milliseconds);  // a pause between steps, the tool still running
   FakeRule& delayMs(int milliseconds);  // before the first step
   FakeRule& exitCode(int code);
+  FakeRule& waitForFile(const std::string& name);  // a pause until the file exists beside the tool
+  FakeRule& onlyCall(int n);                       // answers the n-th matching call alone
 
   bool matches(const std::string& joinedArguments) const;
 
   const std::string& pattern() const { return pattern_; }
   int delay() const { return delay_; }
   int exitCodeValue() const { return exitCode_; }
+  int onlyCallValue() const { return onlyCall_; }  // 0: every call
   const std::vector<FakeStep>& steps() const { return steps_; }
 
  private:
@@ -71,6 +81,7 @@ class FakeRule {
   std::string pattern_;
   int delay_ = 0;
   int exitCode_ = 0;
+  int onlyCall_ = 0;
   std::vector<FakeStep> steps_;
 };
 
@@ -80,8 +91,10 @@ class Scenario {
   // valid while the scenario lives.
   FakeRule& on(const std::string& pattern);
 
-  // The first rule matching the arguments joined by single spaces, or null.
-  const FakeRule* match(const std::string& joinedArguments) const;
+  // The first rule matching the arguments joined by single spaces, or null. A rule for
+  // the n-th call alone matches when `recorded` (the tool's calls so far, this one
+  // included) holds n calls that match its pattern.
+  const FakeRule* match(const std::string& joinedArguments, const std::vector<FakeCall>& recorded = {}) const;
 
   std::string serialize() const;
   static Scenario parse(const std::string& text);
