@@ -8,6 +8,7 @@
 
 #include "context/control_ids.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@ enum class BoxButtons { Ok, YesNo, YesNoCancel };
 enum class BoxAnswer { Ok, Yes, No, Cancel };
 
 inline constexpr char kDefaultBoxTitle[] = "信息：";
+
+// One labelled single-line text field of a form dialog.
+struct FormField {
+  std::string label;
+  std::string initial;  // the text the field opens with
+};
 
 class Controls {
  public:
@@ -69,4 +76,9 @@ class Controls {
   // Shows the popup menu "存储菜单" at the pointer and returns the chosen item, or
   // StorageMenuItem::Count when none was chosen.
   virtual StorageMenuItem popupStorageMenu() = 0;
+  // A small modal dialog titled `title`, owned by the main window: one labelled
+  // single-line field per entry, OK and Cancel. The texts as typed, in the fields'
+  // order; nothing when cancelled. The calling thread waits until it is closed.
+  virtual std::optional<std::vector<std::string>> askForm(const std::string& title,
+                                                          const std::vector<FormField>& fields) = 0;
 };

@@ -5,6 +5,8 @@
 // them when destroyed, without terminating the process.
 #pragma once
 
+#include "host/code_page.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -21,8 +23,13 @@ class ChildProcess {
   };
 
   // Starts the command line hidden, with no standard input, its pipes about 1 MiB
-  // large. Returns null when the process cannot be created.
-  static std::unique_ptr<ChildProcess> start(const std::string& commandLine, Start how, Streams streams);
+  // large. Returns null when the process cannot be created. `lineCode` is the code
+  // page the command line is written in: the program's own text is code page 936; a
+  // line that carries a device's names exactly as the device sent them is UTF-8. On
+  // Windows it decides the conversion to the UTF-16 command line; on POSIX the bytes
+  // are passed unchanged either way.
+  static std::unique_ptr<ChildProcess> start(const std::string& commandLine, Start how, Streams streams,
+                                             CodePage lineCode = CodePage::Gbk936);
 
   virtual ~ChildProcess() = default;
 

@@ -163,7 +163,8 @@ pid_t spawn(const std::vector<std::string>& arguments, int out, int err) {
 
 }  // namespace
 
-std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& commandLine, Start how, Streams streams) {
+std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& commandLine, Start how, Streams streams,
+                                                  CodePage /*lineCode*/) {
   const std::vector<std::string> arguments = argumentsFor(commandLine, how);
   if (arguments.empty() || arguments[0].empty()) return nullptr;
 

@@ -102,3 +102,7 @@ std::string utf16ToText(const std::u16string& text, CodePage to) {
 std::string decodeOutput(const std::string& utf8Text) {
   return utf16ToText(textToUtf16(utf8Text.substr(0, utf8Text.find('\0')), CodePage::Utf8), CodePage::Gbk936);
 }
+
+std::string encodeForDevice(const std::string& text936) {
+  return utf16ToText(textToUtf16(text936, CodePage::Gbk936), CodePage::Utf8);
+}

@@ -23,3 +23,7 @@ std::string utf16ToText(const std::u16string& text, CodePage to = CodePage::Gbk9
 // does to an adb answer before showing it. Pure ASCII comes back unchanged. The text
 // ends at its first zero byte, as every text of the program does.
 std::string decodeOutput(const std::string& utf8Text);
+
+// The program's code page 936 text as UTF-8, for a command line that also carries a
+// device's own (UTF-8) bytes.
+std::string encodeForDevice(const std::string& text936);

@@ -33,10 +33,11 @@ bool drainPipe(ChildProcess& child, int stream, std::string& into) {
 }
 
 // The capture of runCommand and runDirect: one merged pipe polled on the caller's thread.
-std::string captureMerged(const std::string& commandLine, ChildProcess::Start how, const ChunkCallback& callback,
-                          bool useCallback) {
+std::string captureMerged(const std::string& commandLine, ChildProcess::Start how, CodePage lineCode,
+                          const ChunkCallback& callback, bool useCallback) {
   std::string output;
-  const std::unique_ptr<ChildProcess> child = ChildProcess::start(commandLine, how, ChildProcess::Streams::Merged);
+  const std::unique_ptr<ChildProcess> child =
+      ChildProcess::start(commandLine, how, ChildProcess::Streams::Merged, lineCode);
   if (!child) return output;
 
   bool exited = false;
@@ -71,17 +72,17 @@ std::string captureMerged(const std::string& commandLine, ChildProcess::Start ho
 }  // namespace
 
 std::string runCommand(const std::string& commandLine, const ChunkCallback& callback, bool useCallback) {
-  return captureMerged(commandLine, ChildProcess::Start::ThroughInterpreter, callback, useCallback);
+  return captureMerged(commandLine, ChildProcess::Start::ThroughInterpreter, CodePage::Gbk936, callback, useCallback);
 }
 
-std::string runDirect(const std::string& commandLine) {
-  return captureMerged(commandLine, ChildProcess::Start::Direct, nullptr, false);
+std::string runDirect(const std::string& commandLine, CodePage lineCode) {
+  return captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, nullptr, false);
 }
 
-std::string runConsoleProgram(const std::string& commandLine) {
+std::string runConsoleProgram(const std::string& commandLine, CodePage lineCode) {
   std::string output;
   const std::unique_ptr<ChildProcess> child =
-      ChildProcess::start(commandLine, ChildProcess::Start::Direct, ChildProcess::Streams::Separate);
+      ChildProcess::start(commandLine, ChildProcess::Start::Direct, ChildProcess::Streams::Separate, lineCode);
   if (!child) return output;
 
   std::string errors;  // read so the tool never blocks on it; only the watcher sees it

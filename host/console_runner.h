@@ -7,6 +7,8 @@
 // start yields empty text; nothing is ever reported to the user from here.
 #pragma once
 
+#include "host/code_page.h"
+
 #include <functional>
 #include <string>
 
@@ -26,13 +28,14 @@ std::string runCommand(const std::string& commandLine, const ChunkCallback& call
 // What runCommand captures, but the program is started directly, without an
 // interpreter: for command lines that carry text from a device (a serial), so that no
 // character of it can make the interpreter run anything. Arguments are written with
-// quoteArgument (command_line.h).
-std::string runDirect(const std::string& commandLine);
+// quoteArgument (command_line.h). `lineCode`: see ChildProcess::start; UTF-8 for a
+// line that carries a device's names as the device sent them.
+std::string runDirect(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936);
 
 // Runs the command line directly, without an interpreter (on POSIX it is split into
 // arguments by the Windows rules, see command_line.h), hidden, waits for its end and
 // returns its standard output only; standard error is read and thrown away.
-std::string runConsoleProgram(const std::string& commandLine);
+std::string runConsoleProgram(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936);
 
 // On Windows: when keyboard or mouse input waits in the calling thread's queue,
 // dispatches every waiting message of that thread. On POSIX: nothing to dispatch.

@@ -56,6 +56,9 @@ const Binding kBindings[] = {
     {ControlId::按钮_切换CMD, onOpenCommandPromptClicked},
 };
 
+// Which routine takes files dropped onto which page; drops elsewhere are ignored.
+const std::vector<DropBinding> kDropBindings = {};
+
 // How long the closing window waits for the device tracker before the clean-up, which
 // ends the program's adb and with it any query the tracker still waits for.
 constexpr int kTrackerStopWait = 1000;
@@ -88,4 +91,13 @@ void MainWindow::controlEvent(ControlId id, Event event, const EventArgs& args) 
 void MainWindow::aboutToBeDestroyed() {
   tracker_.stop(kTrackerStopWait);
   shutdownCleanup(systemProcessActions(app_.runDirectory));
+}
+
+void MainWindow::filesDropped(int page, const std::vector<std::string>& paths) {
+  for (const DropBinding& binding : kDropBindings) {
+    if (binding.page == page) {
+      binding.handler(app_, paths);
+      return;
+    }
+  }
 }

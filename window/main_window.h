@@ -9,6 +9,8 @@
 #include "window/event_sink.h"
 
 #include <span>
+#include <string>
+#include <vector>
 
 // A feature routine answering a control's event; runs on the window's thread.
 using Handler = void (*)(AppContext& app, const EventArgs& args);
@@ -16,6 +18,15 @@ using Handler = void (*)(AppContext& app, const EventArgs& args);
 struct Binding {
   ControlId control;
   Handler handler;
+};
+
+// A feature routine answering files dropped onto a page of 高级选择夹1; runs on the
+// window's thread.
+using DropHandler = void (*)(AppContext& app, const std::vector<std::string>& paths);
+
+struct DropBinding {
+  int page;  // of 高级选择夹1
+  DropHandler handler;
 };
 
 // Every binding of the program, each control at most once.
@@ -38,6 +49,7 @@ class MainWindow : public EventSink {
   void windowCreated() override;
   void controlEvent(ControlId id, Event event, const EventArgs& args) override;
   void aboutToBeDestroyed() override;
+  void filesDropped(int page, const std::vector<std::string>& paths) override;
 
  private:
   AppContext& app_;

@@ -126,6 +126,17 @@ void MemoryWindow::type(ControlId id, const std::string& text) {
   if (state.enabled && (controlDef(id).flags & kReadOnly) == 0) state.text = text;
 }
 
+void MemoryWindow::dropFiles(const std::vector<std::string>& paths) {
+  EventSink* sink;
+  int page;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sink = sink_;
+    page = pages_.at(ControlId::高级选择夹1);
+  }
+  if (sink != nullptr) sink->filesDropped(page, paths);
+}
+
 void MemoryWindow::pressEnter(ControlId id) { dispatch(id, Event::EnterPressed, {}); }
 
 void MemoryWindow::pressStatusBar(int x, int y) { dispatch(ControlId::状态条1, Event::LeftPressed, {x, y}); }
@@ -171,6 +182,16 @@ void MemoryWindow::answerNextFolder(const std::string& path) {
 void MemoryWindow::answerNextMenu(StorageMenuItem item) {
   std::lock_guard<std::mutex> lock(mutex_);
   menuAnswers_.push_back(item);
+}
+
+void MemoryWindow::answerNextForm(std::optional<std::vector<std::string>> answer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  formAnswers_.push_back(answer ? FormAnswer{false, std::move(*answer)} : FormAnswer{true, {}});
+}
+
+std::vector<MemoryWindow::ShownForm> MemoryWindow::shownForms() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return shownForms_;
 }
 
 std::vector<MemoryWindow::ShownBox> MemoryWindow::shownBoxes() {
@@ -309,6 +330,17 @@ BoxAnswer MemoryWindow::messageBox(const std::string& text, const std::string& t
   shownBoxes_.push_back({text, title, buttons});
   boxShown_.notify_all();
   return takeFirst(boxAnswers_, defaultAnswer(buttons));
+}
+
+std::optional<std::vector<std::string>> MemoryWindow::askForm(const std::string& title,
+                                                              const std::vector<FormField>& fields) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  shownForms_.push_back({title, fields});
+  if (formAnswers_.empty()) return std::nullopt;
+  const FormAnswer answer = std::move(formAnswers_.front());
+  formAnswers_.pop_front();
+  if (answer.cancelled) return std::nullopt;
+  return answer.texts;
 }
 
 std::string MemoryWindow::chooseOpenFile(const std::string&, const std::string&) {

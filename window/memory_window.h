@@ -23,6 +23,10 @@ class MemoryWindow : public Controls {
     std::string title;
     BoxButtons buttons;
   };
+  struct ShownForm {
+    std::string title;
+    std::vector<FormField> fields;
+  };
 
   MemoryWindow();
 
@@ -40,6 +44,8 @@ class MemoryWindow : public Controls {
   void pressEnter(ControlId id);
   void pressStatusBar(int x, int y);
   void selectPage(ControlId tabControl, int page);
+  // Files dropped from the file manager onto 高级选择夹1's selected page.
+  void dropFiles(const std::vector<std::string>& paths);
   bool isVisible(ControlId id);
   ControlId focused();
   int selectionFieldHeight(ControlId id);
@@ -50,6 +56,8 @@ class MemoryWindow : public Controls {
   void answerNextOpenFile(const std::string& path);
   void answerNextFolder(const std::string& path);
   void answerNextMenu(StorageMenuItem item);
+  void answerNextForm(std::optional<std::vector<std::string>> answer);
+  std::vector<ShownForm> shownForms();
   std::vector<ShownBox> shownBoxes();
   // Waits until at least `count` boxes have been shown, at most `milliseconds`.
   bool waitForBoxes(std::size_t count, int milliseconds);
@@ -80,6 +88,8 @@ class MemoryWindow : public Controls {
   std::string chooseOpenFile(const std::string& title, const std::string& filter) override;
   std::string chooseFolder(const std::string& title) override;
   StorageMenuItem popupStorageMenu() override;
+  std::optional<std::vector<std::string>> askForm(const std::string& title,
+                                                  const std::vector<FormField>& fields) override;
 
  private:
   struct State {
@@ -106,5 +116,11 @@ class MemoryWindow : public Controls {
   std::deque<std::string> openFileAnswers_;
   std::deque<std::string> folderAnswers_;
   std::deque<StorageMenuItem> menuAnswers_;
+  struct FormAnswer {  // an optional's storage here trips GCC 12's uninitialized-use alarm
+    bool cancelled;
+    std::vector<std::string> texts;
+  };
+  std::deque<FormAnswer> formAnswers_;
+  std::vector<ShownForm> shownForms_;
   std::vector<ShownBox> shownBoxes_;
 };

@@ -54,6 +54,8 @@ class Win32Window : public Controls {
   std::string chooseOpenFile(const std::string& title, const std::string& filter) override;
   std::string chooseFolder(const std::string& title) override;
   StorageMenuItem popupStorageMenu() override;
+  std::optional<std::vector<std::string>> askForm(const std::string& title,
+                                                  const std::vector<FormField>& fields) override;
 
   struct Impl;
 

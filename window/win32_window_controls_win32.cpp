@@ -2,6 +2,7 @@
 // thread (see Impl::run); message boxes and dialogs stay on the calling thread.
 #include "window/control_windows_win32.h"
 #include "window/dialogs_win32.h"
+#include "window/form_dialog_win32.h"
 #include "window/wide_text_win32.h"
 #include "window/win32_window_impl_win32.h"
 
@@ -274,6 +275,14 @@ std::string Win32Window::chooseOpenFile(const std::string& title, const std::str
 
 std::string Win32Window::chooseFolder(const std::string& title) {
   return askFolder(GetCurrentThreadId() == impl_->threadId ? impl_->window.load() : nullptr, title);
+}
+
+// Owned by the main window, which a worker's dialog may not be (see above): a worker
+// has the window's thread show it.
+std::optional<std::vector<std::string>> Win32Window::askForm(const std::string& title,
+                                                             const std::vector<FormField>& fields) {
+  return impl_->call(std::optional<std::vector<std::string>>(),
+                     [&] { return showFormDialog(impl_->window.load(), title, fields); });
 }
 
 StorageMenuItem Win32Window::popupStorageMenu() {

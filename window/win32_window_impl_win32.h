@@ -7,6 +7,7 @@
 #include "window/win32_window.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <array>
 #include <atomic>
@@ -52,5 +53,6 @@ struct Win32Window::Impl {
   void applyDpi(int newDpi);
   void onCommand(WPARAM wParam, LPARAM lParam);
   void onNotify(const NMHDR& header);
+  void onDropFiles(HDROP drop);
   HBRUSH editBrush(HDC dc, HWND edit);  // nullptr: the default colours
 };

@@ -1,5 +1,6 @@
 #include "window/control_font_win32.h"
 #include "window/control_windows_win32.h"
+#include "window/file_drop_win32.h"
 #include "window/picture_win32.h"
 #include "window/resource_ids.h"
 #include "window/wide_text_win32.h"
@@ -154,6 +155,7 @@ bool Win32Window::Impl::create(EventSink& eventSink) {
   createControls();
   stackControls();
   showSelectedPages();
+  DragAcceptFiles(hwnd, TRUE);
   sink->windowCreated();
   ShowWindow(hwnd, SW_SHOWNORMAL);
   UpdateWindow(hwnd);
@@ -287,6 +289,21 @@ HBRUSH Win32Window::Impl::editBrush(HDC dc, HWND edit) {
   return nullptr;
 }
 
+// Files dropped onto the outer tab control go to the page it shows; elsewhere they
+// are ignored.
+void Win32Window::Impl::onDropFiles(HDROP drop) {
+  POINT point{};
+  const bool inClient = DragQueryPoint(drop, &point) != FALSE;
+  const std::vector<std::string> paths = takeDroppedFiles(drop);
+  HWND tab = at(ControlId::高级选择夹1);
+  if (!inClient || tab == nullptr || sink == nullptr) return;
+  RECT area{};
+  GetWindowRect(tab, &area);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&area), 2);
+  if (!PtInRect(&area, point)) return;
+  sink->filesDropped(static_cast<int>(SendMessageW(tab, TCM_GETCURSEL, 0, 0)), paths);
+}
+
 LRESULT Win32Window::Impl::handleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case kRunOnWindowThread:
@@ -303,6 +320,9 @@ LRESULT Win32Window::Impl::handleMessage(HWND hwnd, UINT message, WPARAM wParam,
         return reinterpret_cast<LRESULT>(brush);
       }
       break;
+    case WM_DROPFILES:
+      onDropFiles(reinterpret_cast<HDROP>(wParam));
+      return 0;
     case WM_SIZE:
       if (HWND bar = at(ControlId::状态条1)) SendMessageW(bar, WM_SIZE, 0, 0);
       return 0;

@@ -34,6 +34,16 @@ TEST(DecodeOutput, WritesUtf8AnswersInCodePage936) {
   for (const TextCase& c : cases) EXPECT_EQ(decodeOutput(c.input), c.expected) << "input \"" << c.input << "\"";
 }
 
+TEST(EncodeForDevice, WritesCodePage936AsUtf8) {
+  const std::vector<TextCase> cases = {
+      {"中文", utf8(u8"中文")},
+      {"C:\\a b\\adb -s x shell ls", "C:\\a b\\adb -s x shell ls"},
+      {"", ""},
+      {"a\xD6\xD0"s + "b\x80" + "c", utf8(u8"a中b€c")},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(encodeForDevice(c.input), c.expected) << "input \"" << c.input << "\"";
+}
+
 struct Utf16Case {
   std::string input;
   std::u16string expected;
