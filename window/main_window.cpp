@@ -6,6 +6,7 @@
 #include "devices/connection.h"
 #include "devices/device_list.h"
 #include "devices/mirroring.h"
+#include "devices/pairing.h"
 #include "host/answer_watch.h"
 #include "host/shutdown_cleanup.h"
 #include "window/catalogues.h"
@@ -29,6 +30,7 @@ const Binding kBindings[] = {
     {ControlId::状态条1, onStatusBarPressed},
     {ControlId::按钮_投屏显示, onMirrorClicked},
     {ControlId::按钮_获取设备信息, onDeviceInfoClicked},
+    {ControlId::按钮_配对, onPairClicked},
     // Catalogues and templates.
     {ControlId::超级列表框1, onAdbCatalogueClicked},
     {ControlId::超级列表框_Scrcpy指令, onScrcpyCatalogueClicked},
