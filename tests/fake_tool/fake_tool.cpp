@@ -32,9 +32,9 @@ bool repeatByte(int stream, char fill, std::size_t count) {
   return true;
 }
 
-// Waits until the file exists, at most a minute.
+// Waits until the file exists, at most ten minutes (a whole window test).
 void waitForFile(const std::filesystem::path& file) {
-  for (int tries = 0; tries < 6000 && !std::filesystem::exists(file); ++tries) {
+  for (int tries = 0; tries < 60000 && !std::filesystem::exists(file); ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }

@@ -22,7 +22,7 @@
 //   on <pattern>                          starts a rule
 //   delay <ms>                            exit <code>
 //   call <n>                              only the n-th matching call
-//   waitfile <name>                       waits until <folder>/<name> exists (60 s at most)
+//   waitfile <name>                       waits until <folder>/<name> exists (10 minutes at most)
 //   write <1|2> text <text>               "\n" written as the pipe line break
 //   write <1|2> raw <bytes>               exactly these bytes
 //   repeat <1|2> <count> <byte>

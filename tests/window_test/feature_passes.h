@@ -9,3 +9,5 @@
 
 // One function a feature: append its passes in order.
 using FeaturePasses = void (*)(std::vector<PassDef>& passes);
+
+void devicesTrackingPasses(std::vector<PassDef>& passes);

@@ -564,7 +564,7 @@ void closeWindow(Session& s, Pass& pass) {
 // ---------------------------------------------------------------------------------
 
 // Each feature's passes, run in this order after the core passes.
-const std::vector<FeaturePasses> kFeaturePasses = {};
+const std::vector<FeaturePasses> kFeaturePasses = {devicesTrackingPasses};
 
 }  // namespace
 
