@@ -230,4 +230,42 @@ TEST_F(TrackerTest, OnePhoneListedTwiceShowsOnce) {
                             {"-s", hostile, "shell", "getprop", "ro.product.model"}}));
 }
 
+// Whatever a network entry's name holds, each query carries it as one argument and the
+// interpreter never sees it.
+TEST_F(TrackerTest, HostileNetworkNamesStayOneArgument) {
+  const std::string planted = run.folderText() + kPathSeparator + "pwned";
+  const std::vector<std::string> serials = {
+      "x&calc:5555",
+      "a b:5555",
+      "$(touch " + planted + "1):5555",
+      "`touch " + planted + "2`:5555",
+      ";touch " + planted + "3;:5555",
+      "x&echo pwned>" + planted + "4.txt&:5555",
+      "\"q\" %PATH% ^x:5555",
+      "adb-a b&c;d.e-Q1._adb-tls-connect._tcp",
+  };
+  std::vector<std::string> lines;
+  for (const std::string& serial : serials) lines.push_back(serial + "\tdevice");
+  adb.on("track-devices").out(frame(lines)).sleepMs(60000);
+  adb.on("*ro.product.model").out("M\n");
+  follow();
+  ASSERT_TRUE(waitUntil([&] { return entries().size() == serials.size(); }));
+
+  std::vector<std::string> asked;
+  for (const std::vector<std::string>& call : argumentsOf("adb")) {
+    if (call[0] == "track-devices") continue;
+    ASSERT_EQ(call.size(), 5u);
+    EXPECT_EQ(call[0], "-s");
+    asked.push_back(call[1]);
+  }
+  // Each serial asked twice: its serial number (unknown here), then its model.
+  ASSERT_EQ(asked.size(), 2 * serials.size());
+  for (std::size_t i = 0; i < serials.size(); ++i) {
+    EXPECT_EQ(asked[i], serials[i]);
+    EXPECT_EQ(asked[serials.size() + i], serials[i]);
+    EXPECT_EQ(entries()[i], "M=>" + serials[i]);
+  }
+  for (const char* file : {"1", "2", "3", "4.txt"}) EXPECT_FALSE(std::filesystem::exists(planted + file)) << file;
+}
+
 }  // namespace
