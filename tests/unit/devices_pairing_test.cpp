@@ -23,10 +23,9 @@ TEST(Pairing, AddressAndCodeChecks) {
   }
   EXPECT_TRUE(isPairingCode("123456"));
   EXPECT_TRUE(isPairingCode("012345"));
-  for (const char* bad :
-       {"", "12345", "1234567", "12a456", "12 456", "-12345", "12345\n", utf8(u8"１２３４５６").c_str()}) {
-    EXPECT_FALSE(isPairingCode(bad)) << bad;
-  }
+  const std::string badCodes[] = {"",       "12345",  "1234567", "12a456",
+                                  "12 456", "-12345", "12345\n", utf8(u8"１２３４５６")};
+  for (const std::string& bad : badCodes) EXPECT_FALSE(isPairingCode(bad)) << bad;
 }
 
 TEST(Pairing, AdbsAnswersTellTheOutcome) {
