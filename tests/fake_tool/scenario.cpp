@@ -177,6 +177,8 @@ bool FakeRule::matches(const std::string& joinedArguments) const { return wildca
 
 FakeRule& Scenario::on(const std::string& pattern) { return rules_.emplace_back(pattern); }
 
+const FakeRule* Scenario::match(const std::string& joinedArguments) const { return match(joinedArguments, {}); }
+
 const FakeRule* Scenario::match(const std::string& joinedArguments, const std::vector<FakeCall>& recorded) const {
   for (const FakeRule& rule : rules_) {
     if (!rule.matches(joinedArguments)) continue;

@@ -94,7 +94,8 @@ class Scenario {
   // The first rule matching the arguments joined by single spaces, or null. A rule for
   // the n-th call alone matches when `recorded` (the tool's calls so far, this one
   // included) holds n calls that match its pattern.
-  const FakeRule* match(const std::string& joinedArguments, const std::vector<FakeCall>& recorded = {}) const;
+  const FakeRule* match(const std::string& joinedArguments) const;
+  const FakeRule* match(const std::string& joinedArguments, const std::vector<FakeCall>& recorded) const;
 
   std::string serialize() const;
   static Scenario parse(const std::string& text);

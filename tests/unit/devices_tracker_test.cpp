@@ -47,7 +47,9 @@ TEST(TrackFrames, ReadsFramesWhateverPiecesThePipeDelivers) {
   const Lines expected = {{"A", "device"}, {"b c.d", "offline"}};
   // Every way of cutting the output in two pieces, with POSIX and text-mode breaks.
   for (const bool textMode : {false, true}) {
-    std::string output = two + frame({}) + two;
+    std::string output = two;
+    output += frame({});
+    output += two;
     if (textMode) {
       std::string crlf;
       for (const char c : output) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
