@@ -8,6 +8,7 @@
 #include "host/command_line.h"
 #include "host/console_runner.h"
 #include "host/platform.h"
+#include "host/text_rules.h"
 
 namespace {
 
@@ -57,6 +58,19 @@ void AdbBridge::restartServer(AppContext& app) {
   waitPumping(250);
   run(std::string(adb_texts::kAdb) + adb_texts::kStartServer);
   appendLog(app.ui, "重启ADB服务完成");
+}
+
+void AdbBridge::listPackages(AppContext& app, const std::string& address, const std::string& port) {
+  const std::string target = address + ":" + port;
+  const std::string rest = " shell pm list packages";
+  appendLog(app.ui, std::string("发送：") + adb_texts::kAdb + adb_texts::kSerialOption + target + rest);
+  // The address and port are typed by the user: one argument, whatever they hold.
+  const std::string answer =
+      run(std::string(adb_texts::kAdb) + adb_texts::kSerialOption + quoteArgument(target) + rest);
+  appendLog(app.ui, answer);
+  const std::vector<std::string> lines = splitText(replaceAll(answer, "package:", ""), kToolLineBreak);
+  for (std::size_t i = 0; i < lines.size(); ++i) pumpPendingMessages();
+  appendLog(app.ui, "总共：" + std::to_string(lines.size()) + "  个APP");
 }
 
 void AdbBridge::runLogged(AppContext& app, const std::string& command) {

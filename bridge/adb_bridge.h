@@ -39,6 +39,9 @@ class AdbBridge {
   virtual bool connect(AppContext& app, const std::string& address);
   // kill-server, a pause of 250 ms with messages flowing, start-server; logged.
   virtual void restartServer(AppContext& app);
+  // "adb -s " + address + ":" + port + " shell pm list packages": logs the command, the
+  // whole answer as one entry and "总共：" + the number of its lines + "  个APP".
+  virtual void listPackages(AppContext& app, const std::string& address, const std::string& port);
   // Logs "输入：" + the command line, runs it and logs "返回：" + the converted answer.
   virtual void runLogged(AppContext& app, const std::string& command);
   // "adb get-state": true for "device"; logs the verdict for device, offline, unknown.

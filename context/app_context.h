@@ -6,12 +6,16 @@
 
 #include "context/controls.h"
 #include "context/device_list_state.h"
+#include "context/file_browser_state.h"
+#include "context/newest_read.h"
+#include "host/run_stopper.h"
 #include "host/shared_text.h"
 
 #include <atomic>
 #include <string>
 
 class AdbBridge;
+class ListColorizer;
 
 struct AppContext {
   AppContext(Controls& controls, std::string runDir, AdbBridge& bridge)
@@ -24,8 +28,17 @@ struct AppContext {
   std::atomic<bool> deviceConnected{false};
   // What 组合框_设备 holds between refreshes (devices/device_list.cpp).
   DeviceListState deviceList;
+  // The remote file browser's directory and listed names (files/file_browser.cpp).
+  FileBrowserState fileBrowser;
   // Starts a device refresh on a worker, not waited for. The devices feature sets it
   // when the main window object is made (MainWindow), before any event; the bridge
   // calls it after a successful WiFi connect.
   void (*startDeviceRefresh)(AppContext& app) = nullptr;
+  // The colorizer of 超级列表框_应用列表 (apps/list_colorizer.h): created with the
+  // program before the window, attached when the window is created.
+  ListColorizer* listColorizer = nullptr;
+  // Which read of the installed application list is the newest (apps/app_list.cpp).
+  NewestRead appListReads;
+  // The console's running command: 按钮_执行执行 stops it, and so does the close.
+  RunSlot consoleRun;
 };

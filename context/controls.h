@@ -7,12 +7,14 @@
 #pragma once
 
 #include "context/control_ids.h"
+#include "context/list_colouring.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-enum class BoxButtons { Ok, YesNo, YesNoCancel };
+enum class BoxButtons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class BoxAnswer { Ok, Yes, No, Cancel };
 
 inline constexpr char kDefaultBoxTitle[] = "信息：";
@@ -58,6 +60,18 @@ class Controls {
   virtual int addRow(ControlId id, const std::vector<std::string>& cells) = 0;  // its index
   virtual std::string cell(ControlId id, int row, int column) = 0;
   virtual void setCell(ControlId id, int row, int column, const std::string& text) = 0;
+  // Replaces every row of a list view with these, as clearRows and addRow for each
+  // would, but quickly for thousands of rows. The list never shows a mix of the old
+  // and the new rows; a large fill may let the window's other messages run between
+  // parts of it. Returns when every row is in.
+  virtual void setRows(ControlId id, const std::vector<std::vector<std::string>>& rows) = 0;
+  // The list view's own background and text colours; the list repaints.
+  virtual void setListColours(ControlId id, Colour background, Colour text) = 0;
+  // Sends the custom-draw notifications of the list view to `answerer` until the
+  // returned routing is destroyed (on any thread; the window must still exist, or
+  // have been destroyed, not be in the middle of it). Notifications the answerer does
+  // not answer go on to the window as before.
+  virtual std::unique_ptr<DrawRouting> routeCustomDraw(ControlId id, CustomDrawAnswerer& answerer) = 0;
 
   // Parts of the status bar 状态条1; an index outside 0 to 3 is ignored.
   virtual std::string statusPart(int index) = 0;
@@ -67,6 +81,9 @@ class Controls {
   // waits until it is closed. Closing a box with Cancel available answers Cancel.
   virtual BoxAnswer messageBox(const std::string& text, const std::string& title, BoxButtons buttons) = 0;
   BoxAnswer inform(const std::string& text) { return messageBox(text, kDefaultBoxTitle, BoxButtons::Ok); }
+  // The same, owned by the main window when shown on the window's thread (a worker's
+  // box stays without owner: a window of another thread cannot own it safely).
+  virtual BoxAnswer ownedMessageBox(const std::string& text, const std::string& title, BoxButtons buttons) = 0;
 
   // The open-file dialog: the chosen file's path, empty when cancelled. `filter` is
   // the Windows form: description "|" pattern pairs, for example "APK|*.apk".
@@ -76,6 +93,8 @@ class Controls {
   // Shows the popup menu "存储菜单" at the pointer and returns the chosen item, or
   // StorageMenuItem::Count when none was chosen.
   virtual StorageMenuItem popupStorageMenu() = 0;
+  // Enables or greys an item of "存储菜单" for the next time it opens; all start enabled.
+  virtual void setMenuItemEnabled(StorageMenuItem item, bool enabled) = 0;
   // A small modal dialog titled `title`, owned by the main window: one labelled
   // single-line field per entry, OK and Cancel. The texts as typed, in the fields'
   // order; nothing when cancelled. The calling thread waits until it is closed.

@@ -10,9 +10,13 @@ std::string timeStamp(int hour, int minute, int second) {
   return stamp;
 }
 
+// Built in one allocation: an answer of many megabytes is copied once.
 std::string logLine(const std::string& text, bool untimed, int hour, int minute, int second) {
-  if (untimed) return text + "\r\n";
-  return timeStamp(hour, minute, second) + " " + text + "\r\n";
+  const std::string stamp = untimed ? std::string() : timeStamp(hour, minute, second) + " ";
+  std::string line;
+  line.reserve(stamp.size() + text.size() + 2);
+  line.append(stamp).append(text).append("\r\n");
+  return line;
 }
 
 void appendLog(Controls& ui, const std::string& text, bool untimed) {
@@ -21,3 +25,12 @@ void appendLog(Controls& ui, const std::string& text, bool untimed) {
 }
 
 void showDeviceState(Controls& ui, const std::string& text) { ui.setStatusPart(1, text); }
+
+void appendLogPiece(Controls& ui, const std::string& text, bool stamped) {
+  if (!stamped) {
+    ui.appendText(ControlId::编辑框_输出, text);
+    return;
+  }
+  const ClockTime now = localTimeNow();
+  ui.appendText(ControlId::编辑框_输出, timeStamp(now.hour, now.minute, now.second) + " " + text);
+}

@@ -25,3 +25,8 @@ void showDeviceState(Controls& ui, const std::string& text);
 // The status bar part that shows the name of, or a hint for, the command last put
 // into the command box.
 inline constexpr int kCommandHintPart = 3;
+
+// Appends the text as it is, without a line break of its own: a piece of an answer
+// that arrives while its command runs. The first piece is stamped like a log line;
+// the pieces that follow it are not.
+void appendLogPiece(Controls& ui, const std::string& text, bool stamped);

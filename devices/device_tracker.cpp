@@ -136,7 +136,7 @@ bool DeviceTracker::trackOnce(AppContext& app) {
     if (!outputOpen || reader.malformed()) break;
     if (output.empty()) child->waitForOutput(kPollWait);
   }
-  child->terminate();
+  child->endTree();
   if (!reported) noticeAnswer(errors);
   return reported;
 }

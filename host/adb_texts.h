@@ -22,6 +22,7 @@ inline constexpr char kNoDevices[] = "no devices/emulators found";
 inline constexpr char kPackage[] = "package";
 inline constexpr char kReadOnlyFileSystem[] = "Read-only file system";
 inline constexpr char kNoSuchFile[] = "No such file or directory";
+inline constexpr char kPushed[] = "pushed";
 inline constexpr char kRestartingAsRoot[] = "restarting adbd as root";
 inline constexpr char kAlreadyRoot[] = "adbd is already running as root";
 inline constexpr char kMoreThanOneDevice[] = "more than one device";

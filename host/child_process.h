@@ -1,8 +1,8 @@
 // A child process with its output pipes: the platform primitive under the console
 // runner (child_process_win32.cpp, child_process_posix.cpp).
 //
-// One object is used by one thread; it owns its pipes and process handle and closes
-// them when destroyed, without terminating the process.
+// One object is used by one thread (endTree excepted); it owns its pipes and process
+// handle and closes them when destroyed, without terminating the process.
 #pragma once
 
 #include "host/code_page.h"
@@ -22,6 +22,11 @@ class ChildProcess {
     Separate,  // standard output on pipe 0, standard error on pipe 1
   };
 
+  enum class Tree {
+    Shared,  // the process and its descendants stay in the caller's group
+    Own,     // they get a job (Windows) or process group (POSIX) of their own, for endTree
+  };
+
   // Starts the command line hidden, with no standard input, its pipes about 1 MiB
   // large. Returns null when the process cannot be created. `lineCode` is the code
   // page the command line is written in: the program's own text is code page 936; a
@@ -29,7 +34,7 @@ class ChildProcess {
   // Windows it decides the conversion to the UTF-16 command line; on POSIX the bytes
   // are passed unchanged either way.
   static std::unique_ptr<ChildProcess> start(const std::string& commandLine, Start how, Streams streams,
-                                             CodePage lineCode = CodePage::Gbk936);
+                                             CodePage lineCode = CodePage::Gbk936, Tree tree = Tree::Shared);
 
   virtual ~ChildProcess() = default;
 
@@ -51,7 +56,8 @@ class ChildProcess {
   // True once the process has ended; waits for that up to `milliseconds` (0: only looks).
   virtual bool waitForExit(int milliseconds) = 0;
 
-  // Ends the process at once if it still runs (for a long-running tool the program no
-  // longer needs). Its descendants are left alone.
-  virtual void terminate() = 0;
+  // Ends the process and, when started with Tree::Own, every process still in its
+  // tree; does not wait. Safe from any thread while the object lives, also while
+  // another thread reads its pipes.
+  virtual void endTree() = 0;
 };

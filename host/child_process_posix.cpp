@@ -52,12 +52,16 @@ void reapLater(pid_t pid) {
 
 class PosixChildProcess : public ChildProcess {
  public:
-  PosixChildProcess(pid_t pid, int out, int err) : pid_(pid), pipes_{out, err} {}
+  PosixChildProcess(pid_t pid, int out, int err, bool ownGroup) : pid_(pid), pipes_{out, err}, ownGroup_(ownGroup) {}
 
   ~PosixChildProcess() override {
     closeEnd(pipes_[0]);
     closeEnd(pipes_[1]);
-    if (!exited_) reapLater(pid_);
+    if (exited_) {
+      waitpid(pid_, nullptr, WNOHANG);  // seen ended, still uncollected: collect it now
+    } else {
+      reapLater(pid_);
+    }
   }
 
   long available(int stream) override {
@@ -103,8 +107,11 @@ class PosixChildProcess : public ChildProcess {
   bool waitForExit(int milliseconds) override {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!exited_) {
-      const pid_t result = waitpid(pid_, nullptr, WNOHANG);
-      if (result == pid_ || (result < 0 && errno == ECHILD)) {
+      // Looked at without collecting it: until the destructor collects it, its id (and
+      // its group's) cannot be reused, so endTree never reaches a stranger.
+      siginfo_t info{};
+      const int result = waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
+      if ((result == 0 && info.si_pid == pid_) || (result < 0 && errno == ECHILD)) {
         exited_ = true;
         break;
       }
@@ -114,13 +121,12 @@ class PosixChildProcess : public ChildProcess {
     return exited_;
   }
 
-  void terminate() override {
-    if (!waitForExit(0)) kill(pid_, SIGKILL);
-  }
+  void endTree() override { kill(ownGroup_ ? -pid_ : pid_, SIGKILL); }
 
  private:
-  pid_t pid_;
+  const pid_t pid_;
   int pipes_[2];
+  const bool ownGroup_;
   bool exited_ = false;
 };
 
@@ -131,7 +137,7 @@ std::vector<std::string> argumentsFor(const std::string& commandLine, ChildProce
   return splitCommandLine(commandLine);
 }
 
-pid_t spawn(const std::vector<std::string>& arguments, int out, int err) {
+pid_t spawn(const std::vector<std::string>& arguments, int out, int err, bool ownGroup) {
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -151,7 +157,12 @@ pid_t spawn(const std::vector<std::string>& arguments, int out, int err) {
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (ownGroup) {
+    posix_spawnattr_setpgroup(&attributes, 0);  // a group of its own, led by the new process
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attributes, flags);
 
   // A program name without a separator is looked up in PATH, one with it is used as given.
   pid_t pid = -1;
@@ -164,7 +175,7 @@ pid_t spawn(const std::vector<std::string>& arguments, int out, int err) {
 }  // namespace
 
 std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& commandLine, Start how, Streams streams,
-                                                  CodePage /*lineCode*/) {
+                                                  CodePage /*lineCode*/, Tree tree) {
   const std::vector<std::string> arguments = argumentsFor(commandLine, how);
   if (arguments.empty() || arguments[0].empty()) return nullptr;
 
@@ -173,7 +184,9 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& commandLine
     for (int* fd : {&out.readEnd, &out.writeEnd, &err.readEnd, &err.writeEnd}) closeEnd(*fd);
     return nullptr;
   }
-  const pid_t pid = spawn(arguments, out.writeEnd, streams == Streams::Separate ? err.writeEnd : out.writeEnd);
+  const bool ownGroup = tree == Tree::Own;
+  const pid_t pid =
+      spawn(arguments, out.writeEnd, streams == Streams::Separate ? err.writeEnd : out.writeEnd, ownGroup);
   closeEnd(out.writeEnd);
   closeEnd(err.writeEnd);
   if (pid < 0) {
@@ -181,5 +194,5 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& commandLine
     closeEnd(err.readEnd);
     return nullptr;
   }
-  return std::make_unique<PosixChildProcess>(pid, out.readEnd, err.readEnd);
+  return std::make_unique<PosixChildProcess>(pid, out.readEnd, err.readEnd, ownGroup);
 }

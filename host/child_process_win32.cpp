@@ -29,13 +29,37 @@ bool openPipe(Pipe& pipe) {
   return true;
 }
 
+// A job whose processes all end when its last handle closes (also when this program
+// ends unexpectedly); a process may leave it only when it asks to, as daemons do.
+HANDLE createKillingJob() {
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  if (!job) return nullptr;
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_BREAKAWAY_OK;
+  if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits))) {
+    CloseHandle(job);
+    return nullptr;
+  }
+  return job;
+}
+
+// Closes a job without ending what still runs in it: a run that ended by itself may
+// leave a process it started (an adb server) running, as it would without a job.
+void closeJobLeavingProcesses(HANDLE job) {
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+  CloseHandle(job);
+}
+
 class Win32ChildProcess : public ChildProcess {
  public:
-  Win32ChildProcess(HANDLE process, HANDLE out, HANDLE err) : process_(process), pipes_{out, err} {}
+  Win32ChildProcess(HANDLE process, HANDLE job, HANDLE out, HANDLE err)
+      : process_(process), job_(job), pipes_{out, err} {}
 
   ~Win32ChildProcess() override {
     closeEnd(pipes_[0]);
     closeEnd(pipes_[1]);
+    if (job_) closeJobLeavingProcesses(job_);
     CloseHandle(process_);
   }
 
@@ -61,23 +85,26 @@ class Win32ChildProcess : public ChildProcess {
 
   void waitForOutput(int milliseconds) override { waitPumping(milliseconds); }
 
-  void terminate() override {
-    if (!waitForExit(0)) TerminateProcess(process_, 1);
-  }
-
   bool waitForExit(int milliseconds) override {
     return WaitForSingleObject(process_, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
   }
 
+  void endTree() override {
+    if (!job_ || !TerminateJobObject(job_, 1)) TerminateProcess(process_, 1);
+  }
+
  private:
-  HANDLE process_;
+  const HANDLE process_;
+  const HANDLE job_;  // null: the process is in no job of its own
   HANDLE pipes_[2];
 };
 
 // Creates the process hidden, with no standard input, standard output on `out` and
 // standard error on `err`. Only these handles are inherited, so a child started by
-// another thread at the same moment never holds this call's pipes open.
-HANDLE createProcess(std::wstring commandLine, HANDLE out, HANDLE err) {
+// another thread at the same moment never holds this call's pipes open. With a job,
+// the process is put into it before it runs, so every process it starts is in it too;
+// when that fails (an old Windows that nests no jobs), it runs without.
+HANDLE createProcess(std::wstring commandLine, HANDLE out, HANDLE err, HANDLE& job) {
   HANDLE inherited[2] = {out, err};
   const DWORD inheritedCount = out == err ? 1 : 2;
   SIZE_T listSize = 0;
@@ -98,10 +125,15 @@ HANDLE createProcess(std::wstring commandLine, HANDLE out, HANDLE err) {
   startup.lpAttributeList = list;
 
   PROCESS_INFORMATION created{};
-  const BOOL ok = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT,
-                                 nullptr, nullptr, &startup.StartupInfo, &created);
+  const DWORD flags = EXTENDED_STARTUPINFO_PRESENT | (job ? CREATE_SUSPENDED : 0);
+  const BOOL ok = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
+                                 &startup.StartupInfo, &created);
   DeleteProcThreadAttributeList(list);
   if (!ok) return nullptr;
+  if (job) {
+    if (!AssignProcessToJobObject(job, created.hProcess)) closeEnd(job);
+    ResumeThread(created.hThread);
+  }
   CloseHandle(created.hThread);
   return created.hProcess;
 }
@@ -109,7 +141,7 @@ HANDLE createProcess(std::wstring commandLine, HANDLE out, HANDLE err) {
 }  // namespace
 
 std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& commandLine, Start how, Streams streams,
-                                                  CodePage lineCode) {
+                                                  CodePage lineCode, Tree tree) {
   // cmd.exe /c takes away the first and the last quote of a line that begins with
   // one; wrapping the line in one more pair of quotes keeps it whole, so a line that
   // begins with a quoted program path (a run directory with spaces) still runs. A
@@ -122,14 +154,16 @@ std::unique_ptr<ChildProcess> ChildProcess::start(const std::string& commandLine
     for (HANDLE* end : {&out.readEnd, &out.writeEnd, &err.readEnd, &err.writeEnd}) closeEnd(*end);
     return nullptr;
   }
+  HANDLE job = tree == Tree::Own ? createKillingJob() : nullptr;
   HANDLE process = createProcess(std::wstring(wide.begin(), wide.end()), out.writeEnd,
-                                 streams == Streams::Separate ? err.writeEnd : out.writeEnd);
+                                 streams == Streams::Separate ? err.writeEnd : out.writeEnd, job);
   closeEnd(out.writeEnd);
   closeEnd(err.writeEnd);
   if (!process) {
+    closeEnd(job);
     closeEnd(out.readEnd);
     closeEnd(err.readEnd);
     return nullptr;
   }
-  return std::make_unique<Win32ChildProcess>(process, out.readEnd, err.readEnd);
+  return std::make_unique<Win32ChildProcess>(process, job, out.readEnd, err.readEnd);
 }

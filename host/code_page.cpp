@@ -1,6 +1,9 @@
 #include "host/code_page.h"
 
+#include "host/ascii_run.h"
 #include "host/code_page_936.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -9,7 +12,7 @@ constexpr char16_t kReplacement = u'\uFFFD';
 // Reads UTF-8, replacing each maximal invalid subpart (a lead byte and the
 // continuation bytes that can still belong to it) by one U+FFFD, as Windows does. The
 // decoder is shared by both platforms so they agree byte for byte.
-std::u16string utf8ToUtf16(const std::string& text) {
+std::u16string utf8ToUtf16(std::string_view text) {
   std::u16string result;
   result.reserve(text.size());
   size_t i = 0;
@@ -91,16 +94,35 @@ std::string utf16ToUtf8(const std::u16string& text) {
 
 }  // namespace
 
+// A leading ASCII run reads the same in both code pages and in UTF-16, so it is copied
+// as it is and only the rest, which starts with a whole character, is converted: most
+// answers are ASCII throughout and cost one copy.
 std::u16string textToUtf16(const std::string& text, CodePage from) {
-  return from == CodePage::Utf8 ? utf8ToUtf16(text) : gbk936ToUtf16(text);
+  const std::size_t ascii = asciiRunLength(text);
+  std::u16string result(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
+  if (ascii == text.size()) return result;
+  const std::string_view rest = std::string_view(text).substr(ascii);
+  result += from == CodePage::Utf8 ? utf8ToUtf16(rest) : gbk936ToUtf16(rest);
+  return result;
 }
 
 std::string utf16ToText(const std::u16string& text, CodePage to) {
-  return to == CodePage::Utf8 ? utf16ToUtf8(text) : utf16ToGbk936(text);
+  const auto ascii = static_cast<std::size_t>(
+      std::find_if(text.begin(), text.end(), [](char16_t unit) { return unit >= 0x80; }) - text.begin());
+  std::string result(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(ascii));
+  if (ascii == text.size()) return result;
+  const std::u16string_view rest = std::u16string_view(text).substr(ascii);
+  result += to == CodePage::Utf8 ? utf16ToUtf8(std::u16string(rest)) : utf16ToGbk936(rest);
+  return result;
 }
 
 std::string decodeOutput(const std::string& utf8Text) {
-  return utf16ToText(textToUtf16(utf8Text.substr(0, utf8Text.find('\0')), CodePage::Utf8), CodePage::Gbk936);
+  const std::string_view text = std::string_view(utf8Text).substr(0, utf8Text.find('\0'));
+  const std::size_t ascii = asciiRunLength(text);
+  std::string result(text.substr(0, ascii));
+  if (ascii == text.size()) return result;
+  result += utf16ToGbk936(utf8ToUtf16(text.substr(ascii)));
+  return result;
 }
 
 std::string encodeForDevice(const std::string& text936) {

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "host/answer_watch.h"
 #include "host/child_process.h"
+#include "host/run_stopper.h"
 
 namespace {
 
@@ -32,16 +35,106 @@ bool drainPipe(ChildProcess& child, int stream, std::string& into) {
   return count == 0;
 }
 
-// The capture of runCommand and runDirect: one merged pipe polled on the caller's thread.
-std::string captureMerged(const std::string& commandLine, ChildProcess::Start how, CodePage lineCode,
-                          const ChunkCallback& callback, bool useCallback) {
+// What a capture does with the bytes it reads: runCommand's chunk callback and
+// gathered output, or runCommandLive's batched pieces.
+class CaptureTarget {
+ public:
+  virtual ~CaptureTarget() = default;
+  // One read's bytes, cut at their first zero byte; false stops the capture.
+  virtual bool chunk(const std::string& bytes) = 0;
+  // Called after every poll, and once more with `last` when the capture ends.
+  virtual void polled(bool last) = 0;
+};
+
+class Gathered : public CaptureTarget {
+ public:
+  Gathered(ChunkCallback callback, bool useCallback) : callback_(std::move(callback)), useCallback_(useCallback) {}
+
+  bool chunk(const std::string& bytes) override {
+    if (useCallback_ && callback_ && callback_(bytes) != 0) return false;
+    output += bytes;
+    return true;
+  }
+  void polled(bool) override {}
+
   std::string output;
+
+ private:
+  const ChunkCallback callback_;
+  const bool useCallback_;
+};
+
+class Batched : public CaptureTarget {
+ public:
+  explicit Batched(const PieceSink& sink) : sink_(sink) {}
+
+  bool chunk(const std::string& bytes) override {
+    pending_ += bytes;
+    if (pending_.size() >= kMostAtOnce) handOver();
+    return true;
+  }
+
+  // A piece goes out when the previous one is old enough: the first bytes of a
+  // quiet tool at once, a fast tool's bytes gathered over a few polls.
+  void polled(bool last) override {
+    if (!pending_.empty() && (last || Clock::now() - handedAt_ >= kGathering)) handOver();
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::size_t kMostAtOnce = 1 << 20;
+  static constexpr std::chrono::milliseconds kGathering{25};
+
+  void handOver() {
+    noticeAnswer(pending_);
+    sink_(pending_);
+    pending_.clear();
+    handedAt_ = Clock::now();
+  }
+
+  const PieceSink& sink_;
+  std::string pending_;
+  Clock::time_point handedAt_{};
+};
+
+// Keeps a stopper told which process its run has, for as long as that process object lives.
+class StopperLink {
+ public:
+  StopperLink(RunStopper* stopper, ChildProcess& child) : stopper_(stopper) {
+    if (stopper_ && !stopper_->attach(child)) stopper_ = nullptr, refused_ = true;
+  }
+  ~StopperLink() {
+    if (stopper_) stopper_->release();
+  }
+  StopperLink(const StopperLink&) = delete;
+  StopperLink& operator=(const StopperLink&) = delete;
+
+  bool stopped() const { return refused_ || (stopper_ && stopper_->stopped()); }
+
+ private:
+  RunStopper* stopper_;
+  bool refused_ = false;
+};
+
+// The capture of runCommand, runDirect and runCommandLive: one merged pipe polled on
+// the caller's thread. Returns true when the stopper ended it. `started`, when given,
+// tells whether the program could be started at all.
+bool captureMerged(const std::string& commandLine, ChildProcess::Start how, CodePage lineCode, CaptureTarget& target,
+                   RunStopper* stopper = nullptr, bool* started = nullptr) {
+  if (stopper && stopper->stopped()) return true;
   const std::unique_ptr<ChildProcess> child =
-      ChildProcess::start(commandLine, how, ChildProcess::Streams::Merged, lineCode);
-  if (!child) return output;
+      ChildProcess::start(commandLine, how, ChildProcess::Streams::Merged, lineCode,
+                          stopper ? ChildProcess::Tree::Own : ChildProcess::Tree::Shared);
+  if (started != nullptr) *started = child != nullptr;
+  if (!child) return false;
+  const StopperLink link(stopper, *child);
 
   bool exited = false;
   for (;;) {
+    if (link.stopped()) {
+      target.polled(true);  // what had arrived before the stop is still handed over
+      return true;
+    }
     // Everything that has arrived is taken before waiting, so the tool never waits
     // on a full pipe; each read is one chunk.
     bool found = false;
@@ -49,11 +142,7 @@ std::string captureMerged(const std::string& commandLine, ChildProcess::Start ho
       found = true;
       std::string chunk = child->read(0, static_cast<std::size_t>(count));
       endAtZeroByte(chunk);
-      if (useCallback && callback && callback(chunk) != 0) {
-        noticeAnswer(output + chunk);
-        return output;
-      }
-      output += chunk;
+      if (!target.chunk(chunk)) return false;
     }
     // The exit is checked only on a poll that found nothing; after it has been seen,
     // one more poll takes what the tool wrote just before it ended.
@@ -62,21 +151,42 @@ std::string captureMerged(const std::string& commandLine, ChildProcess::Start ho
       exited = child->waitForExit(0);
       if (exited) continue;
     }
+    target.polled(false);
     pumpPendingMessages();
     child->waitForOutput(1);  // waitPumping(1), woken early by output where the pipe allows
   }
-  noticeAnswer(output);
-  return output;
+  target.polled(true);
+  return false;
 }
 
 }  // namespace
 
 std::string runCommand(const std::string& commandLine, const ChunkCallback& callback, bool useCallback) {
-  return captureMerged(commandLine, ChildProcess::Start::ThroughInterpreter, CodePage::Gbk936, callback, useCallback);
+  Gathered gathered(callback, useCallback);
+  captureMerged(commandLine, ChildProcess::Start::ThroughInterpreter, CodePage::Gbk936, gathered);
+  noticeAnswer(gathered.output);
+  return gathered.output;
+}
+
+bool runCommandLive(const std::string& commandLine, const PieceSink& sink, RunStopper* stopper) {
+  Batched batched(sink);
+  return captureMerged(commandLine, ChildProcess::Start::ThroughInterpreter, CodePage::Gbk936, batched, stopper);
 }
 
 std::string runDirect(const std::string& commandLine, CodePage lineCode) {
-  return captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, nullptr, false);
+  Gathered gathered(nullptr, false);
+  captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, gathered);
+  noticeAnswer(gathered.output);
+  return gathered.output;
+}
+
+std::optional<std::string> runDirectIfStarted(const std::string& commandLine, CodePage lineCode) {
+  Gathered gathered(nullptr, false);
+  bool started = false;
+  captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, gathered, nullptr, &started);
+  if (!started) return std::nullopt;
+  noticeAnswer(gathered.output);
+  return gathered.output;
 }
 
 std::string runConsoleProgram(const std::string& commandLine, CodePage lineCode) {

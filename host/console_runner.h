@@ -10,6 +10,7 @@
 #include "host/code_page.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // Receives one chunk of output; a non-zero result stops the capture (the chunk is
@@ -25,12 +26,30 @@ using ChunkCallback = std::function<int(const std::string& chunk)>;
 std::string runCommand(const std::string& commandLine, const ChunkCallback& callback = nullptr,
                        bool useCallback = false);
 
+class RunStopper;
+
+// Receives one piece of output as it arrives (what came in one poll, or a batch of
+// polls while a tool prints fast); it never holds a zero byte.
+using PieceSink = std::function<void(const std::string& piece)>;
+
+// runCommand for a command the user watches and may stop: hands the output to `sink`
+// piece by piece while the command runs instead of returning it. Pieces follow each
+// other at most about every 25 ms and hold at most 1 MiB, so a chatty tool is shown
+// in batches, not byte by byte, and a quiet one at once. When `stopper` (may be null)
+// is stopped, the command's whole process tree ends and the call returns at its next
+// poll, without the output still on its way; true then.
+bool runCommandLive(const std::string& commandLine, const PieceSink& sink, RunStopper* stopper);
+
 // What runCommand captures, but the program is started directly, without an
 // interpreter: for command lines that carry text from a device (a serial), so that no
 // character of it can make the interpreter run anything. Arguments are written with
 // quoteArgument (command_line.h). `lineCode`: see ChildProcess::start; UTF-8 for a
 // line that carries a device's names as the device sent them.
 std::string runDirect(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936);
+
+// What runDirect captures, or nothing when the program could not be started at all:
+// for verdicts where an empty answer means success (a device shell's mv).
+std::optional<std::string> runDirectIfStarted(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936);
 
 // Runs the command line directly, without an interpreter (on POSIX it is split into
 // arguments by the Windows rules, see command_line.h), hidden, waits for its end and

@@ -9,10 +9,10 @@ constexpr int kPassPause = 10;  // milliseconds between two passes
 
 void endAllNamed(const std::string& name, const ProcessActions& actions, std::chrono::milliseconds budget) {
   if (!actions.exists(name)) return;
-  const auto deadline = std::chrono::steady_clock::now() + budget;
+  const auto deadline = actions.now() + budget;
   for (;;) {
     pumpPendingMessages();
-    if (!actions.exists(name) || std::chrono::steady_clock::now() >= deadline) return;
+    if (!actions.exists(name) || actions.now() >= deadline) return;
     actions.kill(actions.find(name));  // a refusal is met by the next pass
     waitPumping(kPassPause);
   }

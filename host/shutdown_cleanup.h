@@ -15,6 +15,8 @@ struct ProcessActions {
   std::function<bool(const std::string& name)> exists;
   std::function<std::uint32_t(const std::string& name)> find;
   std::function<bool(std::uint32_t id)> kill;
+  // The clock the budget is measured on: the system's, or a test's own.
+  std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
 };
 
 // The system's actions on the processes whose executable lies in `folder` (the run

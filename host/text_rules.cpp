@@ -1,5 +1,7 @@
 #include "host/text_rules.h"
 
+#include "host/ascii_run.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -48,12 +50,28 @@ std::string replaceOccurrences(std::string_view text, std::string_view from, std
   return result;
 }
 
+// The exact-case search of findForward. The library finds the first byte match; it
+// counts when it begins a character, which the ASCII run before it proves at once.
+// Every byte is walked once and every library search starts after the last one's find.
+int findExactForward(std::string_view text, std::string_view needle, size_t from) {
+  size_t i = from;  // a character start
+  size_t match = text.find(needle, i);
+  while (match != std::string_view::npos) {
+    const size_t lead = i + asciiRunLength(text.substr(i, match - i));
+    if (lead == match) return static_cast<int>(match + 1);
+    i = lead + 2;  // past the two-byte character before the match (no match begins at its lead)
+    if (i > match) match = text.find(needle, match + 1);  // the match began on its second byte
+  }
+  return kNotFound;
+}
+
 }  // namespace
 
 int findForward(std::string_view text, std::string_view needle, int start, bool ignoreCase) {
   const size_t from = start <= 1 ? 0 : static_cast<size_t>(start - 1);
   if (from >= text.size()) return kNotFound;
   if (needle.empty()) return 1;
+  if (!ignoreCase) return findExactForward(text, needle, from);
   for (size_t i = from; i + needle.size() <= text.size(); i += characterWidth(text[i])) {
     if (matchesAt(text, i, needle, ignoreCase)) return static_cast<int>(i + 1);
   }

@@ -1,16 +1,23 @@
 #include "window/console.h"
 
 #include "context/log.h"
-#include "host/adb_texts.h"
-#include "host/code_page.h"
 #include "host/console_runner.h"
 #include "host/interpreter_quote.h"
-#include "host/text_rules.h"
 #include "host/workers.h"
+#include "window/console_answer.h"
 
 namespace {
 
 constexpr char kSerialHint[] = "有多台设备，需要指定设备操作，在ADB后面加上执行设备：adb -s 192.168.3.250:5555 shell";
+constexpr char kRunCaption[] = "执行";
+constexpr char kStopCaption[] = "停止";
+
+void startCommand(AppContext& app) {
+  std::shared_ptr<RunStopper> run = app.consoleRun.begin();
+  if (!run) return;
+  app.ui.setText(ControlId::按钮_执行执行, kStopCaption);
+  startWorker([&app, run = std::move(run)] { consoleWorker(app, run); });
+}
 
 }  // namespace
 
@@ -29,27 +36,37 @@ std::string withoutLeadingSpaces(const std::string& text) {
 }
 
 void onExecuteClicked(AppContext& app, const EventArgs&) {
-  app.ui.setEnabled(ControlId::按钮_执行执行, false);
-  startWorker([&app] { consoleWorker(app); });
+  if (!app.consoleRun.stop()) startCommand(app);
 }
 
-void onCommandEnterPressed(AppContext& app, const EventArgs& args) {
-  if (app.ui.isEnabled(ControlId::按钮_执行执行)) onExecuteClicked(app, args);
+void onCommandEnterPressed(AppContext& app, const EventArgs&) {
+  if (!app.consoleRun.busy()) startCommand(app);
 }
 
-void consoleWorker(AppContext& app) {
+void stopConsoleCommand(AppContext& app) { app.consoleRun.stop(); }
+
+void consoleWorker(AppContext& app, const std::shared_ptr<RunStopper>& run) {
   const std::string command = withoutLeadingSpaces(app.ui.text(ControlId::编辑框_命令));
   const std::string commandLine = interpreterToolCommand(app.runDirectory, command);
   appendLog(app.ui, "发送：" + commandLine);
 
-  std::string answer = runCommand(commandLine);
-  // scrcpy's own lines are shown as it printed them; every other answer is converted
-  // from UTF-8 once (converting twice would turn every Chinese character into "?").
-  // The raw answer is UTF-8, where an ASCII byte is always a character of its own, so
-  // a plain byte search is exact there.
-  if (answer.find("scrcpy") == std::string::npos) answer = decodeOutput(answer);
-  appendLog(app.ui, "返回：" + answer);
-  if (findForward(answer, adb_texts::kMoreThanOneDevice) != kNotFound) appendLog(app.ui, kSerialHint);
+  // The first text shown carries the stamp and "返回："; the rest follows it as it comes.
+  LiveAnswer answer;
+  bool begun = false;
+  const auto show = [&](const std::string& text) {
+    if (text.empty()) return;
+    appendLogPiece(app.ui, begun ? text : "返回：" + text, !begun);
+    begun = true;
+  };
+  const bool stopped = runCommandLive(
+      commandLine, [&](const std::string& piece) { show(answer.take(piece)); }, run.get());
+  show(answer.finish());
+  if (answer.moreThanOneDevice()) appendLog(app.ui, kSerialHint);
+  if (stopped) appendLog(app.ui, "已停止：" + commandLine);
 
-  app.ui.setEnabled(ControlId::按钮_执行执行, true);
+  // The caption first: a click that comes between the two finds the run still there
+  // and, as it has ended, does nothing; the other order could leave "执行" on the
+  // button of a new run.
+  app.ui.setText(ControlId::按钮_执行执行, kRunCaption);
+  app.consoleRun.end(run);
 }

@@ -1,21 +1,29 @@
 // The command console: 编辑框_命令 and 按钮_执行执行. The user's own text runs here, and
 // only here, through the command interpreter in the run directory; the sent command
-// line and the answer go to the log.
+// line and the answer go to the log, the answer while it arrives.
+//
+// While a command runs, 按钮_执行执行 reads "停止" and stays enabled: a click ends the
+// command with every process it started. At most one command runs at a time.
 #pragma once
 
 #include "context/app_context.h"
 #include "window/event_sink.h"
 
+#include <memory>
 #include <string>
 
-// 按钮_执行执行: disables the button and runs consoleWorker on a worker thread.
+// 按钮_执行执行: starts consoleWorker on a worker thread, or stops the running command.
 void onExecuteClicked(AppContext& app, const EventArgs& args);
 
-// Enter in 编辑框_命令: what the button does, while it is enabled.
+// Enter in 编辑框_命令: starts the command unless one runs (it never stops one).
 void onCommandEnterPressed(AppContext& app, const EventArgs& args);
 
-// Reads 编辑框_命令, runs it, logs the answer and enables the button again.
-void consoleWorker(AppContext& app);
+// Reads 编辑框_命令, runs it, logs the answer as it arrives (and "已停止：" with the
+// command line when `run` was stopped), then gives the button back as "执行".
+void consoleWorker(AppContext& app, const std::shared_ptr<RunStopper>& run);
+
+// Ends the running command, if any; the window's close calls it.
+void stopConsoleCommand(AppContext& app);
 
 // The text without its leading ASCII and full-width (A1 A1) spaces.
 std::string withoutLeadingSpaces(const std::string& text);

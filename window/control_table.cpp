@@ -138,7 +138,7 @@ const ControlDef kControls[] = {
     {C(图片框4), K::Panel, ControlId::高级选择夹1, 4, 3, 24, 530, 175, "", 0, E::None},
     {C(标签10), K::Label, ControlId::图片框4, -1, 2, 2, 56, 24, "当前路径：", 0, E::None},
     {C(编辑框_外置存储当前路径), K::Edit, ControlId::图片框4, -1, 58, 3, 472, 20, "/sdcard/", kReadOnly, E::None},
-    {C(超级列表框_文件列表), K::ListView, ControlId::图片框4, -1, 0, 26, 442, 152, "", 0, E::RightPressed, kFileListColumns},
+    {C(超级列表框_文件列表), K::ListView, ControlId::图片框4, -1, 0, 26, 442, 152, "", kVirtualRows, E::RightPressed, kFileListColumns},
     {C(按钮_返回目录首页), K::Button, ControlId::图片框4, -1, 446, 26, 80, 32, "返回目录首页", 0, E::Clicked},
     {C(按钮_返回上级目录), K::Button, ControlId::图片框4, -1, 446, 66, 80, 32, "返回上级", 0, E::Clicked},
     {C(标签_目录数量), K::Label, ControlId::图片框4, -1, 446, 150, 80, 24, "数量：", 0, E::None},

@@ -30,8 +30,9 @@ enum ControlFlag : unsigned {
   kCentred = 1u << 1,         // text centred
   kMultiLine = 1u << 2,       // multi-line, wrapping, with a vertical scroll bar
   kGreyBackground = 1u << 3,  // black on silver (192, 192, 192)
-  kLogColours = 1u << 4,      // white on black, no length limit
+  kLogColours = 1u << 4,      // the log pane: white on black, no length limit (on Windows a view of its own)
   kInvisible = 1u << 5,       // not shown at run time
+  kVirtualRows = 1u << 6,     // a list view whose rows the window keeps and draws on demand (long lists)
 };
 
 // What a user does to a control that a handler answers.

@@ -1,5 +1,6 @@
 #include "window/control_windows_win32.h"
 
+#include "window/log_view_win32.h"
 #include "window/wide_text_win32.h"
 
 #include <commctrl.h>
@@ -35,13 +36,17 @@ WindowKind windowKindOf(const ControlDef& def) {
     case ControlKind::Button:
       return {WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 0};
     case ControlKind::Edit:
+      if (def.flags & kLogColours) return {kLogViewClass, WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
       return {WC_EDITW, editStyle(def.flags), WS_EX_CLIENTEDGE};
     case ControlKind::GroupBox:
       return {WC_BUTTONW, BS_GROUPBOX, WS_EX_TRANSPARENT};
     case ControlKind::ComboBox:
       return {WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0};
     case ControlKind::ListView:
-      return {WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, WS_EX_CLIENTEDGE};
+      return {WC_LISTVIEWW,
+              LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP |
+                  ((def.flags & kVirtualRows) != 0 ? DWORD{LVS_OWNERDATA} : DWORD{0}),
+              WS_EX_CLIENTEDGE};
     case ControlKind::TabControl:
       return {WC_TABCONTROLW, WS_TABSTOP, 0};
     case ControlKind::Panel:

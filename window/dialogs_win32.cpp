@@ -1,5 +1,6 @@
 #include "window/dialogs_win32.h"
 
+#include "host/platform.h"
 #include "window/com_apartment_win32.h"
 #include "window/wide_text_win32.h"
 
@@ -20,6 +21,8 @@ UINT boxStyle(BoxButtons buttons) {
       return MB_YESNO;
     case BoxButtons::YesNoCancel:
       return MB_YESNOCANCEL;
+    case BoxButtons::OkCancel:
+      return MB_OKCANCEL;
   }
   return MB_OK;
 }
@@ -54,6 +57,11 @@ BoxAnswer showMessageBox(const std::string& text, const std::string& title, BoxB
   return answerOf(MessageBoxW(nullptr, toWide(text).c_str(), toWide(title).c_str(), MB_TASKMODAL | boxStyle(buttons)));
 }
 
+BoxAnswer showOwnedMessageBox(HWND owner, const std::string& text, const std::string& title, BoxButtons buttons) {
+  if (owner == nullptr) return showMessageBox(text, title, buttons);
+  return answerOf(MessageBoxW(owner, toWide(text).c_str(), toWide(title).c_str(), MB_APPLMODAL | boxStyle(buttons)));
+}
+
 std::string askOpenFile(HWND owner, const std::string& title, const std::string& filter) {
   const std::wstring wideTitle = toWide(title);
   const std::wstring wideFilter = dialogFilter(filter);
@@ -65,6 +73,9 @@ std::string askOpenFile(HWND owner, const std::string& title, const std::string&
   dialog.lpstrFile = path.data();
   dialog.nMaxFile = kPathChars;
   dialog.lpstrTitle = wideTitle.empty() ? nullptr : wideTitle.c_str();
+  // Every file the program asks for is usually on the desktop: begin there.
+  const std::wstring desktop = toWide(desktopFolder());
+  dialog.lpstrInitialDir = desktop.empty() ? nullptr : desktop.c_str();
   // The tools are found in the current directory: the dialog must not move it.
   dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
   if (!GetOpenFileNameW(&dialog)) return {};
@@ -77,7 +88,8 @@ std::string askFolder(HWND owner, const std::string& title) {
   BROWSEINFOW dialog{};
   dialog.hwndOwner = owner;
   dialog.lpszTitle = wideTitle.c_str();
-  dialog.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  // An edit field, so a folder name may be typed as well as picked.
+  dialog.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_EDITBOX;
   PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&dialog);
   if (chosen == nullptr) return {};
   wchar_t path[MAX_PATH] = {};  // the size SHGetPathFromIDListW writes into

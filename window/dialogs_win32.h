@@ -10,6 +10,8 @@
 
 // Modal to the calling thread's windows, without owner and without icon.
 BoxAnswer showMessageBox(const std::string& text, const std::string& title, BoxButtons buttons);
+// The same box owned by `owner` (disabled while it shows); without owner when null.
+BoxAnswer showOwnedMessageBox(HWND owner, const std::string& text, const std::string& title, BoxButtons buttons);
 
 // The chosen file, empty when cancelled. `filter`: description "|" pattern pairs.
 // The process's current directory is left as it was.

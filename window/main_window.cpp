@@ -1,5 +1,6 @@
 #include "window/main_window.h"
 
+#include "apps/app_list.h"
 #include "bridge/device_report.h"
 #include "bridge/server_mismatch.h"
 #include "context/log.h"
@@ -8,6 +9,11 @@
 #include "devices/mirroring.h"
 #include "devices/pairing.h"
 #include "host/answer_watch.h"
+#include "files/file_browser.h"
+#include "files/file_download.h"
+#include "files/file_move.h"
+#include "files/file_upload.h"
+#include "files/system_unlock.h"
 #include "host/shutdown_cleanup.h"
 #include "window/catalogues.h"
 #include "window/console.h"
@@ -31,6 +37,10 @@ const Binding kBindings[] = {
     {ControlId::按钮_投屏显示, onMirrorClicked},
     {ControlId::按钮_获取设备信息, onDeviceInfoClicked},
     {ControlId::按钮_配对, onPairClicked},
+    // Installed applications.
+    {ControlId::按钮_获取已安装应用, onReadAppListClicked},
+    {ControlId::超级列表框_应用列表, onAppRowClicked},
+    {ControlId::按钮_卸载应用, onUninstallClicked},
     // Catalogues and templates.
     {ControlId::超级列表框1, onAdbCatalogueClicked},
     {ControlId::超级列表框_Scrcpy指令, onScrcpyCatalogueClicked},
@@ -56,10 +66,24 @@ const Binding kBindings[] = {
     {ControlId::按钮_关闭WIFI, onTemplateClicked<ControlId::按钮_关闭WIFI>},
     {ControlId::按钮_重启ADB服务, onTemplateClicked<ControlId::按钮_重启ADB服务>},
     {ControlId::按钮_切换CMD, onOpenCommandPromptClicked},
+    // Download, upload and move.
+    {ControlId::按钮_选择存放路径, onChooseDownloadFolderClicked},
+    {ControlId::按钮_拷贝, onDownloadClicked},
+    {ControlId::按钮_选择上传文件, onChooseUploadFileClicked},
+    {ControlId::组合框_存储选项, onStoragePresetChosen},
+    {ControlId::按钮_上传文件, onUploadClicked},
+    {ControlId::按钮_内部文件上传, onMoveClicked},
+    // Files.
+    {ControlId::按钮_返回目录首页, onListAgainClicked},
+    {ControlId::按钮_返回上级目录, onParentDirectoryClicked},
+    {ControlId::超级列表框_文件列表, onFileListRightPressed},
+    {ControlId::超级按钮_解锁系统分区, onUnlockClicked},
 };
 
 // Which routine takes files dropped onto which page; drops elsewhere are ignored.
-const std::vector<DropBinding> kDropBindings = {};
+const std::vector<DropBinding> kDropBindings = {
+    {3, onFilesDroppedOnTransferPage},  // "文件下载/上传"
+};
 
 // How long the closing window waits for the device tracker before the clean-up, which
 // ends the program's adb and with it any query the tracker still waits for.
@@ -92,6 +116,7 @@ void MainWindow::controlEvent(ControlId id, Event event, const EventArgs& args) 
 
 void MainWindow::aboutToBeDestroyed() {
   tracker_.stop(kTrackerStopWait);
+  stopConsoleCommand(app_);
   shutdownCleanup(systemProcessActions(app_.runDirectory));
 }
 

@@ -15,6 +15,7 @@ BoxAnswer defaultAnswer(BoxButtons buttons) {
     case BoxButtons::YesNo:
       return BoxAnswer::No;
     case BoxButtons::YesNoCancel:
+    case BoxButtons::OkCancel:
       return BoxAnswer::Cancel;
   }
   return BoxAnswer::Ok;
@@ -299,6 +300,14 @@ int MemoryWindow::addRow(ControlId id, const std::vector<std::string>& cells) {
   return static_cast<int>(state.rows.size()) - 1;
 }
 
+void MemoryWindow::setRows(ControlId id, const std::vector<std::vector<std::string>>& rows) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  State& state = at(id);
+  state.rows = rows;
+  for (std::vector<std::string>& cells : state.rows) cells.resize(controlDef(id).columns.size());
+  state.selected = -1;
+}
+
 std::string MemoryWindow::cell(ControlId id, int row, int column) {
   std::lock_guard<std::mutex> lock(mutex_);
   const State& state = at(id);
@@ -315,6 +324,58 @@ void MemoryWindow::setCell(ControlId id, int row, int column, const std::string&
   if (column >= 0 && column < static_cast<int>(cells.size())) cells[column] = text;
 }
 
+void MemoryWindow::setListColours(ControlId id, Colour background, Colour text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  at(id).listBackground = background;
+  at(id).listText = text;
+}
+
+// Ends the routing of one list; the window outlives every routing it made.
+class MemoryWindow::Routing : public DrawRouting {
+ public:
+  Routing(MemoryWindow& window, ControlId id) : window_(window), id_(id) {}
+  ~Routing() override {
+    std::lock_guard<std::mutex> lock(window_.mutex_);
+    window_.at(id_).drawAnswerer = nullptr;
+  }
+
+ private:
+  MemoryWindow& window_;
+  ControlId id_;
+};
+
+std::unique_ptr<DrawRouting> MemoryWindow::routeCustomDraw(ControlId id, CustomDrawAnswerer& answerer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  at(id).drawAnswerer = &answerer;
+  return std::make_unique<Routing>(*this, id);
+}
+
+MemoryWindow::PaintedColours MemoryWindow::cellColours(ControlId listView, int row, int column) {
+  CustomDrawAnswerer* answerer;
+  PaintedColours colours{};
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    answerer = at(listView).drawAnswerer;
+    colours = {at(listView).listText, at(listView).listBackground};
+  }
+  if (answerer == nullptr) return colours;
+  // A list view's stages: the whole paint, each row (sub-item 0), each cell when asked.
+  auto apply = [&](const CustomDrawReply& reply) {
+    if (reply.hasText) colours.text = reply.text;
+    if (reply.hasBackground) colours.background = reply.background;
+  };
+  const CustomDrawReply paint = answerer->answerCustomDraw(draw_stage::kPrePaint, 0, 0);
+  if (!paint.answered || paint.result != draw_stage::kNotifyItemDraw) return colours;
+  const CustomDrawReply item = answerer->answerCustomDraw(draw_stage::kItemPrePaint, row, 0);
+  if (!item.answered) {
+    apply(item);
+    return colours;
+  }
+  if (item.result == draw_stage::kNotifySubItemDraw)
+    apply(answerer->answerCustomDraw(draw_stage::kSubItemPrePaint, row, column));
+  return colours;
+}
+
 std::string MemoryWindow::statusPart(int index) {
   std::lock_guard<std::mutex> lock(mutex_);
   return index >= 0 && index < static_cast<int>(statusParts_.size()) ? statusParts_[index] : std::string();
@@ -326,8 +387,16 @@ void MemoryWindow::setStatusPart(int index, const std::string& text) {
 }
 
 BoxAnswer MemoryWindow::messageBox(const std::string& text, const std::string& title, BoxButtons buttons) {
+  return showBox(text, title, buttons, false);
+}
+
+BoxAnswer MemoryWindow::ownedMessageBox(const std::string& text, const std::string& title, BoxButtons buttons) {
+  return showBox(text, title, buttons, true);
+}
+
+BoxAnswer MemoryWindow::showBox(const std::string& text, const std::string& title, BoxButtons buttons, bool owned) {
   std::lock_guard<std::mutex> lock(mutex_);
-  shownBoxes_.push_back({text, title, buttons});
+  shownBoxes_.push_back({text, title, buttons, owned});
   boxShown_.notify_all();
   return takeFirst(boxAnswers_, defaultAnswer(buttons));
 }
@@ -355,5 +424,18 @@ std::string MemoryWindow::chooseFolder(const std::string&) {
 
 StorageMenuItem MemoryWindow::popupStorageMenu() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return takeFirst(menuAnswers_, StorageMenuItem::Count);
+  shownMenus_.push_back(menuEnabled_);
+  const StorageMenuItem chosen = takeFirst(menuAnswers_, StorageMenuItem::Count);
+  return chosen != StorageMenuItem::Count && menuEnabled_[static_cast<std::size_t>(chosen)] ? chosen
+                                                                                            : StorageMenuItem::Count;
+}
+
+void MemoryWindow::setMenuItemEnabled(StorageMenuItem item, bool enabled) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (item != StorageMenuItem::Count) menuEnabled_[static_cast<std::size_t>(item)] = enabled;
+}
+
+std::vector<std::vector<bool>> MemoryWindow::shownMenus() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return shownMenus_;
 }

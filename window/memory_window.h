@@ -22,6 +22,7 @@ class MemoryWindow : public Controls {
     std::string text;
     std::string title;
     BoxButtons buttons;
+    bool owned = false;  // owned by the main window (ownedMessageBox on the window's thread)
   };
   struct ShownForm {
     std::string title;
@@ -49,6 +50,14 @@ class MemoryWindow : public Controls {
   bool isVisible(ControlId id);
   ControlId focused();
   int selectionFieldHeight(ControlId id);
+  // The colours a cell of a list view is painted in: what the routed custom-draw
+  // answerer gives through the stages a list view asks for, else the list's own colours
+  // (black on white until set).
+  struct PaintedColours {
+    Colour text;
+    Colour background;
+  };
+  PaintedColours cellColours(ControlId listView, int row, int column);
 
   // Scripted answers, taken in order. Without one, a box answers Ok (Cancel when it has
   // a Cancel button, No for Yes/No), a dialog is cancelled, the menu closes unchosen.
@@ -58,6 +67,9 @@ class MemoryWindow : public Controls {
   void answerNextMenu(StorageMenuItem item);
   void answerNextForm(std::optional<std::vector<std::string>> answer);
   std::vector<ShownForm> shownForms();
+  // Which items of "存储菜单" were enabled each time it opened, in item order. A
+  // scripted choice of a greyed item chooses nothing, as on a real menu.
+  std::vector<std::vector<bool>> shownMenus();
   std::vector<ShownBox> shownBoxes();
   // Waits until at least `count` boxes have been shown, at most `milliseconds`.
   bool waitForBoxes(std::size_t count, int milliseconds);
@@ -80,14 +92,19 @@ class MemoryWindow : public Controls {
   int rowCount(ControlId id) override;
   void clearRows(ControlId id) override;
   int addRow(ControlId id, const std::vector<std::string>& cells) override;
+  void setRows(ControlId id, const std::vector<std::vector<std::string>>& rows) override;
   std::string cell(ControlId id, int row, int column) override;
   void setCell(ControlId id, int row, int column, const std::string& text) override;
+  void setListColours(ControlId id, Colour background, Colour text) override;
+  std::unique_ptr<DrawRouting> routeCustomDraw(ControlId id, CustomDrawAnswerer& answerer) override;
   std::string statusPart(int index) override;
   void setStatusPart(int index, const std::string& text) override;
   BoxAnswer messageBox(const std::string& text, const std::string& title, BoxButtons buttons) override;
+  BoxAnswer ownedMessageBox(const std::string& text, const std::string& title, BoxButtons buttons) override;
   std::string chooseOpenFile(const std::string& title, const std::string& filter) override;
   std::string chooseFolder(const std::string& title) override;
   StorageMenuItem popupStorageMenu() override;
+  void setMenuItemEnabled(StorageMenuItem item, bool enabled) override;
   std::optional<std::vector<std::string>> askForm(const std::string& title,
                                                   const std::vector<FormField>& fields) override;
 
@@ -100,10 +117,15 @@ class MemoryWindow : public Controls {
     int fieldHeight = 0;
     std::vector<std::string> items;
     std::vector<std::vector<std::string>> rows;
+    Colour listBackground = 0xFFFFFF;
+    Colour listText = 0;
+    CustomDrawAnswerer* drawAnswerer = nullptr;
   };
+  class Routing;
 
   State& at(ControlId id);  // caller holds mutex_
   void dispatch(ControlId id, Event event, const EventArgs& args);
+  BoxAnswer showBox(const std::string& text, const std::string& title, BoxButtons buttons, bool owned);
 
   std::mutex mutex_;
   std::condition_variable boxShown_;
@@ -116,6 +138,8 @@ class MemoryWindow : public Controls {
   std::deque<std::string> openFileAnswers_;
   std::deque<std::string> folderAnswers_;
   std::deque<StorageMenuItem> menuAnswers_;
+  std::vector<bool> menuEnabled_ = std::vector<bool>(static_cast<std::size_t>(StorageMenuItem::Count), true);
+  std::vector<std::vector<bool>> shownMenus_;
   struct FormAnswer {  // an optional's storage here trips GCC 12's uninitialized-use alarm
     bool cancelled;
     std::vector<std::string> texts;

@@ -4,5 +4,6 @@
 #include "context/app_context.h"
 
 // The three hint lines, deviceConnected reset, the desktop folder as the download
-// folder, the first storage choice, no chosen target, the device box's field height.
+// folder, the first storage choice, no chosen target, the device box's field height,
+// the application list's colorizer attached.
 void windowCreated(AppContext& app);

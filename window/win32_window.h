@@ -6,6 +6,11 @@
 // carried out on the window's thread as one step (the caller waits), except message
 // boxes and file dialogs, which are shown on the calling thread. After the window has
 // been destroyed they do nothing and read back empty values.
+//
+// Text appended to the log pane 编辑框_输出 is queued instead, and the caller goes on
+// at once: the window's thread puts it in, whole and in order, in turns of about 20 ms,
+// answering its other messages in between. Reading the pane through text() takes
+// everything queued first; setText() drops it, as it replaces the whole text.
 #pragma once
 
 #include "context/controls.h"
@@ -46,19 +51,26 @@ class Win32Window : public Controls {
   int rowCount(ControlId id) override;
   void clearRows(ControlId id) override;
   int addRow(ControlId id, const std::vector<std::string>& cells) override;
+  void setRows(ControlId id, const std::vector<std::vector<std::string>>& rows) override;
   std::string cell(ControlId id, int row, int column) override;
   void setCell(ControlId id, int row, int column, const std::string& text) override;
+  void setListColours(ControlId id, Colour background, Colour text) override;
+  std::unique_ptr<DrawRouting> routeCustomDraw(ControlId id, CustomDrawAnswerer& answerer) override;
   std::string statusPart(int index) override;
   void setStatusPart(int index, const std::string& text) override;
   BoxAnswer messageBox(const std::string& text, const std::string& title, BoxButtons buttons) override;
+  BoxAnswer ownedMessageBox(const std::string& text, const std::string& title, BoxButtons buttons) override;
   std::string chooseOpenFile(const std::string& title, const std::string& filter) override;
   std::string chooseFolder(const std::string& title) override;
   StorageMenuItem popupStorageMenu() override;
+  void setMenuItemEnabled(StorageMenuItem item, bool enabled) override;
   std::optional<std::vector<std::string>> askForm(const std::string& title,
                                                   const std::vector<FormField>& fields) override;
 
   struct Impl;
 
  private:
+  void setVirtualRows(ControlId id, const std::vector<std::vector<std::string>>& rows);
+
   std::unique_ptr<Impl> impl_;
 };

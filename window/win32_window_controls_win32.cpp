@@ -8,9 +8,13 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace {
 
 ControlKind kindOf(ControlId id) { return controlDef(id).kind; }
+
+bool isLogPane(ControlId id) { return (controlDef(id).flags & kLogColours) != 0; }
 
 std::wstring windowText(HWND control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
@@ -25,6 +29,15 @@ std::wstring comboItem(HWND combo, int index) {
   const LRESULT copied = SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(item.data()));
   item.resize(copied == CB_ERR ? 0 : copied);
   return item;
+}
+
+// A row's cells as the list shows them: one per column at most.
+std::vector<std::wstring> wideCells(ControlId id, const std::vector<std::string>& cells) {
+  std::vector<std::wstring> wide;
+  for (std::size_t column = 0; column < controlDef(id).columns.size() && column < cells.size(); ++column) {
+    wide.push_back(toWide(cells[column]));
+  }
+  return wide;
 }
 
 int listRowCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
@@ -67,6 +80,7 @@ std::string Win32Window::text(ControlId id) {
   return impl_->call(std::string(), [&] {
     HWND control = impl_->at(id);
     if (control == nullptr) return std::string();
+    if (isLogPane(id)) impl_->takeAllLog();  // what was appended before is part of the text
     return kindOf(id) == ControlKind::IpAddress ? ipAddressText(control) : fromWide(windowText(control));
   });
 }
@@ -75,6 +89,7 @@ void Win32Window::setText(ControlId id, const std::string& text) {
   impl_->run([&] {
     HWND control = impl_->at(id);
     if (control == nullptr) return;
+    if (isLogPane(id)) impl_->pendingLog.clear();  // what was appended before is replaced too
     if (kindOf(id) == ControlKind::IpAddress) {
       setIpAddressText(control, text);
     } else {
@@ -83,7 +98,16 @@ void Win32Window::setText(ControlId id, const std::string& text) {
   });
 }
 
+// The log pane's text is queued and taken by the window's thread in turns (Impl::takeLog),
+// so no thread waits for the window and the window never spends long on one append.
 void Win32Window::appendText(ControlId id, const std::string& text) {
+  if (isLogPane(id)) {
+    HWND window = impl_->window.load();
+    if (window != nullptr && impl_->pendingLog.push(textToUtf16(text, CodePage::Gbk936))) {
+      PostMessageW(window, Impl::kTakeLogMessage, 0, 0);
+    }
+    return;
+  }
   impl_->run([&] {
     HWND control = impl_->at(id);
     if (control == nullptr) return;
@@ -207,7 +231,14 @@ int Win32Window::rowCount(ControlId id) {
 
 void Win32Window::clearRows(ControlId id) {
   impl_->run([&] {
-    if (HWND list = impl_->at(id)) SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    HWND list = impl_->at(id);
+    if (list == nullptr) return;
+    if (auto* rows = impl_->virtualRowsOf(id)) {
+      rows->clear();
+      SendMessageW(list, LVM_SETITEMCOUNT, 0, 0);
+      return;
+    }
+    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
   });
 }
 
@@ -215,6 +246,11 @@ int Win32Window::addRow(ControlId id, const std::vector<std::string>& cells) {
   return impl_->call(-1, [&] {
     HWND list = impl_->at(id);
     if (list == nullptr || kindOf(id) != ControlKind::ListView) return -1;
+    if (auto* rows = impl_->virtualRowsOf(id)) {
+      rows->push_back(wideCells(id, cells));
+      SendMessageW(list, LVM_SETITEMCOUNT, rows->size(), LVSICF_NOSCROLL);
+      return static_cast<int>(rows->size()) - 1;
+    }
     std::wstring first = cells.empty() ? std::wstring() : toWide(cells[0]);
     LVITEMW item{};
     item.mask = LVIF_TEXT;
@@ -229,10 +265,30 @@ int Win32Window::addRow(ControlId id, const std::vector<std::string>& cells) {
   });
 }
 
+// A list with virtual rows keeps them in the window and asks for those it draws: the
+// rows are converted on the calling thread and handed over whole.
+void Win32Window::setVirtualRows(ControlId id, const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::vector<std::wstring>> wide;
+  wide.reserve(rows.size());
+  for (const std::vector<std::string>& cells : rows) wide.push_back(wideCells(id, cells));
+  impl_->run([&] {
+    HWND list = impl_->at(id);
+    auto* kept = impl_->virtualRowsOf(id);
+    if (list == nullptr || kept == nullptr) return;
+    *kept = std::move(wide);
+    SendMessageW(list, LVM_SETITEMCOUNT, kept->size(), 0);
+    InvalidateRect(list, nullptr, TRUE);
+  });
+}
+
 std::string Win32Window::cell(ControlId id, int row, int column) {
   return impl_->call(std::string(), [&] {
     HWND list = impl_->at(id);
     if (list == nullptr || !isCell(id, list, row, column)) return std::string();
+    if (const auto* rows = impl_->virtualRowsOf(id)) {
+      const std::vector<std::wstring>& cells = (*rows)[row];
+      return column < static_cast<int>(cells.size()) ? fromWide(cells[column]) : std::string();
+    }
     return fromWide(listCell(list, row, column));
   });
 }
@@ -240,7 +296,15 @@ std::string Win32Window::cell(ControlId id, int row, int column) {
 void Win32Window::setCell(ControlId id, int row, int column, const std::string& text) {
   impl_->run([&] {
     HWND list = impl_->at(id);
-    if (list != nullptr && isCell(id, list, row, column)) setListCell(list, row, column, text);
+    if (list == nullptr || !isCell(id, list, row, column)) return;
+    if (auto* rows = impl_->virtualRowsOf(id)) {
+      std::vector<std::wstring>& cells = (*rows)[row];
+      cells.resize(std::max(cells.size(), static_cast<std::size_t>(column) + 1));
+      cells[column] = toWide(text);
+      SendMessageW(list, LVM_REDRAWITEMS, row, row);
+      return;
+    }
+    setListCell(list, row, column, text);
   });
 }
 
@@ -283,6 +347,18 @@ std::optional<std::vector<std::string>> Win32Window::askForm(const std::string& 
                                                              const std::vector<FormField>& fields) {
   return impl_->call(std::optional<std::vector<std::string>>(),
                      [&] { return showFormDialog(impl_->window.load(), title, fields); });
+}
+
+void Win32Window::setMenuItemEnabled(StorageMenuItem item, bool enabled) {
+  impl_->run([&] {
+    const auto menu = storageMenu();
+    for (std::size_t index = 0; index < menu.size(); ++index) {
+      if (menu[index].item == item) {
+        EnableMenuItem(impl_->storageMenu, static_cast<UINT>(index + 1),
+                       MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+      }
+    }
+  });
 }
 
 StorageMenuItem Win32Window::popupStorageMenu() {

@@ -1,9 +1,10 @@
 // The state behind Win32Window, shared by its two source files: the window and its
 // events (win32_window_win32.cpp) and the controls operations
-// (win32_window_controls_win32.cpp). Everything here but `window` and `threadId` is
-// touched on the window's thread only.
+// (win32_window_controls_win32.cpp). Everything here but `window`, `threadId` and
+// `pendingLog` is touched on the window's thread only.
 #pragma once
 
+#include "window/pending_log.h"
 #include "window/win32_window.h"
 
 #include <windows.h>
@@ -12,9 +13,13 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 struct Win32Window::Impl {
+  static constexpr UINT kTakeLogMessage = WM_APP + 2;  // text waits in pendingLog
+
   ~Impl();
 
   bool create(EventSink& eventSink);
@@ -32,6 +37,9 @@ struct Win32Window::Impl {
     return result;
   }
   void run(const std::function<void()>& work);
+  // Hands queued log text to the pane: one bounded turn, or everything at once.
+  void takeLog();
+  void takeAllLog();
 
   std::atomic<HWND> window{nullptr};
   DWORD threadId = 0;
@@ -43,8 +51,14 @@ struct Win32Window::Impl {
   HFONT font = nullptr;
   HBITMAP picture = nullptr;
   HBRUSH greyBrush = nullptr;
-  HBRUSH blackBrush = nullptr;
   HMENU storageMenu = nullptr;
+  PendingLog pendingLog;  // appended to 编辑框_输出, not yet in it; any thread
+  // The rows of each list view with virtual rows (kVirtualRows), which it asks for as it draws.
+  std::map<ControlId, std::vector<std::vector<std::wstring>>> virtualRows;
+  std::vector<std::vector<std::wstring>>* virtualRowsOf(ControlId id) {
+    const auto found = virtualRows.find(id);
+    return found == virtualRows.end() ? nullptr : &found->second;
+  }
 
  private:
   void createControls();

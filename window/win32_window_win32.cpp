@@ -1,6 +1,8 @@
 #include "window/control_font_win32.h"
 #include "window/control_windows_win32.h"
 #include "window/file_drop_win32.h"
+#include "window/list_fill_win32.h"
+#include "window/log_view_win32.h"
 #include "window/picture_win32.h"
 #include "window/resource_ids.h"
 #include "window/wide_text_win32.h"
@@ -10,6 +12,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -19,6 +22,11 @@ using Impl = Win32Window::Impl;
 
 constexpr wchar_t kWindowClass[] = L"VelmoraMainWindow";
 constexpr UINT kRunOnWindowThread = WM_APP + 1;  // lParam: const std::function<void()>*
+constexpr UINT_PTR kTakeLogTimer = 1;            // kTakeLogMessage after the user's input and painting
+// One turn of taking queued log text lasts about this long; the window then answers
+// its other messages before the next turn.
+constexpr auto kLogTurn = std::chrono::milliseconds(20);
+constexpr std::size_t kLogSliceUnits = 1 << 15;
 // A fixed frame: the design has one size; the window may be minimised.
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
@@ -112,7 +120,6 @@ Win32Window::Impl::~Impl() {
   if (HWND hwnd = window.load()) DestroyWindow(hwnd);
   if (font != nullptr) DeleteObject(font);
   if (greyBrush != nullptr) DeleteObject(greyBrush);
-  if (blackBrush != nullptr) DeleteObject(blackBrush);
   if (storageMenu != nullptr) DestroyMenu(storageMenu);
 }
 
@@ -123,6 +130,7 @@ bool Win32Window::Impl::create(EventSink& eventSink) {
                                                                        ICC_INTERNET_CLASSES | ICC_TAB_CLASSES |
                                                                        ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&classes);
+  registerLogViewClass();
 
   HINSTANCE program = GetModuleHandleW(nullptr);
   WNDCLASSEXW windowClass{};
@@ -149,7 +157,6 @@ bool Win32Window::Impl::create(EventSink& eventSink) {
   }
   fontFace = installedChineseFace(toWide(def.fontName));
   greyBrush = CreateSolidBrush(RGB(192, 192, 192));
-  blackBrush = CreateSolidBrush(RGB(0, 0, 0));
   storageMenu = createStorageMenu();
 
   createControls();
@@ -168,10 +175,10 @@ void Win32Window::Impl::createControls() {
     HWND control = createControlWindow(hwnd, def, dpi);
     controls[static_cast<int>(def.id)] = control;
     if (control == nullptr) continue;
+    if (def.flags & kVirtualRows) virtualRows[def.id];
     if (reportsItself(def.event)) {
       SetWindowSubclass(control, controlEventProc, static_cast<UINT_PTR>(def.id), reinterpret_cast<DWORD_PTR>(this));
     }
-    if (def.flags & kLogColours) SendMessageW(control, EM_SETLIMITTEXT, 0, 0);  // else a multi-line edit stops at 32K
   }
   applyDpi(dpi);
 }
@@ -245,6 +252,35 @@ void Win32Window::Impl::run(const std::function<void()>& work) {
   }
 }
 
+// Queued log text goes into the pane for one turn; the rest waits for the next turn,
+// which comes after the user's input and painting when any wait.
+void Win32Window::Impl::takeLog() {
+  KillTimer(window.load(), kTakeLogTimer);
+  HWND view = at(ControlId::编辑框_输出);
+  const auto start = std::chrono::steady_clock::now();
+  bool more = true;
+  while (more && std::chrono::steady_clock::now() - start < kLogTurn) {
+    const std::u16string slice = pendingLog.take(kLogSliceUnits, more);
+    if (view != nullptr) appendToLogView(view, slice);
+  }
+  if (view != nullptr) showLogViewChanges(view);
+  if (!more) return;
+  if (HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT)) != 0) {
+    SetTimer(window.load(), kTakeLogTimer, USER_TIMER_MINIMUM, nullptr);
+  } else {
+    PostMessageW(window.load(), kTakeLogMessage, 0, 0);
+  }
+}
+
+void Win32Window::Impl::takeAllLog() {
+  HWND view = at(ControlId::编辑框_输出);
+  for (bool more = true; more;) {
+    const std::u16string slice = pendingLog.take(SIZE_MAX, more);
+    if (view != nullptr) appendToLogView(view, slice);
+  }
+  if (view != nullptr) showLogViewChanges(view);
+}
+
 void Win32Window::Impl::dispatch(ControlId id, Event event, const EventArgs& args) {
   if (sink != nullptr && event != Event::None && controlDef(id).event == event) sink->controlEvent(id, event, args);
 }
@@ -270,17 +306,23 @@ void Win32Window::Impl::onNotify(const NMHDR& header) {
     dispatch(*id, Event::Clicked, {at.x, at.y});
   } else if (header.code == TCN_SELCHANGE) {
     showSelectedPages();
+  } else if (header.code == LVN_GETDISPINFOW) {
+    // A list with virtual rows asks for the text of a cell it is about to draw.
+    LVITEMW& item = reinterpret_cast<NMLVDISPINFOW&>(const_cast<NMHDR&>(header)).item;
+    const std::vector<std::vector<std::wstring>>* rows = virtualRowsOf(*id);
+    if (rows == nullptr || (item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) return;
+    const auto row = static_cast<std::size_t>(item.iItem), column = static_cast<std::size_t>(item.iSubItem);
+    const std::wstring empty;
+    const std::wstring& text = row < rows->size() && column < (*rows)[row].size() ? (*rows)[row][column] : empty;
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax) - 1);
+    text.copy(item.pszText, length);
+    item.pszText[length] = L'\0';
   }
 }
 
 HBRUSH Win32Window::Impl::editBrush(HDC dc, HWND edit) {
   const std::optional<ControlId> id = controlOf(GetDlgCtrlID(edit));
   const unsigned flags = id ? controlDef(*id).flags : 0;
-  if (flags & kLogColours) {
-    SetTextColor(dc, RGB(255, 255, 255));
-    SetBkColor(dc, RGB(0, 0, 0));
-    return blackBrush;
-  }
   if (flags & kGreyBackground) {
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkColor(dc, RGB(192, 192, 192));
@@ -309,12 +351,23 @@ LRESULT Win32Window::Impl::handleMessage(HWND hwnd, UINT message, WPARAM wParam,
     case kRunOnWindowThread:
       (*reinterpret_cast<const std::function<void()>*>(lParam))();
       return 0;
+    case kTakeLogMessage:
+      takeLog();
+      return 0;
+    case WM_TIMER:
+      if (wParam != kTakeLogTimer) break;
+      takeLog();
+      return 0;
+    case kListFillStep:
+      runListFillStep(hwnd, *reinterpret_cast<ListFill*>(lParam));
+      return 0;
     case WM_COMMAND:
       onCommand(wParam, lParam);
       return 0;
     case WM_NOTIFY:
       onNotify(*reinterpret_cast<const NMHDR*>(lParam));
-      return 0;
+      // No list needs to hear of each row deleted: emptying a list stays quick.
+      return reinterpret_cast<const NMHDR*>(lParam)->code == LVN_DELETEALLITEMS ? TRUE : 0;
     case WM_CTLCOLOREDIT:
       if (HBRUSH brush = editBrush(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam))) {
         return reinterpret_cast<LRESULT>(brush);

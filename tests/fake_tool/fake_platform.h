@@ -33,3 +33,7 @@ std::string pathText(const std::filesystem::path& path);
 // Writes all bytes to standard output (stream 1) or standard error (stream 2),
 // unbuffered and untranslated; false once the stream is gone.
 bool writeStandardStream(int stream, const char* bytes, std::size_t count);
+
+// Starts this program again with the arguments, sharing its standard streams, and
+// does not wait for it; false when it cannot start.
+bool startOwnCopy(const std::vector<std::string>& arguments);

@@ -1,8 +1,11 @@
+#include <spawn.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "tests/fake_tool/fake_platform.h"
+
+extern char** environ;
 
 const char kExecutableSuffix[] = "";
 const char kPipeLineBreak[] = "\n";
@@ -24,4 +27,13 @@ bool writeStandardStream(int stream, const char* bytes, std::size_t count) {
     count -= static_cast<std::size_t>(written);
   }
   return true;
+}
+
+bool startOwnCopy(const std::vector<std::string>& arguments) {
+  const std::string self = ownExecutablePath().string();
+  std::vector<char*> argv{const_cast<char*>(self.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  return posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
 }

@@ -59,3 +59,26 @@ bool writeStandardStream(int stream, const char* bytes, std::size_t count) {
   }
   return true;
 }
+
+bool startOwnCopy(const std::vector<std::string>& arguments) {
+  std::wstring commandLine = L"\"" + ownExecutablePath().wstring() + L"\"";
+  for (const std::string& argument : arguments) {
+    const int size = MultiByteToWideChar(936, 0, argument.data(), static_cast<int>(argument.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(936, 0, argument.data(), static_cast<int>(argument.size()), wide.data(), size);
+    commandLine += L" " + wide;
+  }
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION created{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &created)) {
+    return false;
+  }
+  CloseHandle(created.hThread);
+  CloseHandle(created.hProcess);
+  return true;
+}

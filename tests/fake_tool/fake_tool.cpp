@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "tests/fake_tool/fake_platform.h"
@@ -32,9 +33,34 @@ bool repeatByte(int stream, char fill, std::size_t count) {
   return true;
 }
 
-// Waits until the file exists, at most ten minutes (a whole window test).
-void waitForFile(const std::filesystem::path& file) {
-  for (int tries = 0; tries < 60000 && !std::filesystem::exists(file); ++tries) {
+// `count` lines of `length` bytes each, words of nine letters and a space, every line
+// ended by the pipe line break; written in large pieces.
+bool writeLines(int stream, std::size_t count, std::size_t length) {
+  std::string line;
+  for (std::size_t i = 0; i < length; ++i) line += i % 10 == 9 ? ' ' : static_cast<char>('a' + i % 10);
+  line += kPipeLineBreak;
+  std::string block;
+  for (std::size_t left = count; left > 0;) {
+    block.clear();
+    for (; left > 0 && block.size() < (1 << 16); --left) block += line;
+    if (!writeStandardStream(stream, block.data(), block.size())) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream stream(text);
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
+// Until the test creates the file; also ends once the test's folder is gone (a test
+// that failed before releasing) or after ten minutes.
+void waitForFile(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  for (int waited = 0; waited < 600000; waited += 10) {
+    std::error_code error;
+    if (std::filesystem::exists(file, error) || !std::filesystem::exists(folder, error)) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
@@ -53,11 +79,17 @@ void play(const FakeRule& rule, const std::filesystem::path& folder) {
       case FakeStep::Kind::Repeat:
         written = repeatByte(step.stream, step.bytes.empty() ? 'x' : step.bytes[0], step.count);
         break;
+      case FakeStep::Kind::Lines:
+        written = writeLines(step.stream, step.count, step.lineLength);
+        break;
       case FakeStep::Kind::Sleep:
         std::this_thread::sleep_for(std::chrono::milliseconds(step.milliseconds));
         break;
-      case FakeStep::Kind::WaitFile:
-        waitForFile(folder / step.bytes);
+      case FakeStep::Kind::StartCopy:
+        startOwnCopy(wordsOf(step.bytes));
+        break;
+      case FakeStep::Kind::WaitForFile:
+        waitForFile(folder / step.bytes, folder);
         break;
     }
     if (!written) return;
@@ -71,10 +103,12 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = self.parent_path();
   const std::string tool = self.stem().string();  // adb.exe and adb both answer from adb.scenario
 
+  // The scenario is read before the call is recorded: a test that sees the call may
+  // replace the scenario without changing what this call plays.
+  const Scenario scenario = Scenario::readFrom(folder, tool);
   FakeCall call{ownArguments(argc, argv), ownRawCommandLine()};
   appendCall(folder, tool, call);
 
-  const Scenario scenario = Scenario::readFrom(folder, tool);
   const FakeRule* rule = scenario.match(call.joined(), readCalls(folder, tool));
   if (!rule) return 0;
   play(*rule, folder);

@@ -129,6 +129,15 @@ FakeStep repeatStep(int stream, std::size_t count, char fill) {
   return step;
 }
 
+FakeStep linesStep(int stream, std::size_t count, std::size_t length) {
+  FakeStep step;
+  step.kind = FakeStep::Kind::Lines;
+  step.stream = stream;
+  step.count = count;
+  step.lineLength = length;
+  return step;
+}
+
 }  // namespace
 
 FakeRule& FakeRule::add(FakeStep step) {
@@ -143,11 +152,26 @@ FakeRule& FakeRule::rawErr(const std::string& bytes) { return add(writeStep(2, f
 
 FakeRule& FakeRule::repeatOut(std::size_t count, char fill) { return add(repeatStep(1, count, fill)); }
 FakeRule& FakeRule::repeatErr(std::size_t count, char fill) { return add(repeatStep(2, count, fill)); }
+FakeRule& FakeRule::linesOut(std::size_t count, std::size_t length) { return add(linesStep(1, count, length)); }
 
 FakeRule& FakeRule::sleepMs(int milliseconds) {
   FakeStep step;
   step.kind = FakeStep::Kind::Sleep;
   step.milliseconds = milliseconds;
+  return add(step);
+}
+
+FakeRule& FakeRule::startCopy(const std::string& arguments) {
+  FakeStep step;
+  step.kind = FakeStep::Kind::StartCopy;
+  step.bytes = arguments;
+  return add(step);
+}
+
+FakeRule& FakeRule::waitForRelease(const std::string& name) {
+  FakeStep step;
+  step.kind = FakeStep::Kind::WaitForFile;
+  step.bytes = name;
   return add(step);
 }
 
@@ -159,13 +183,6 @@ FakeRule& FakeRule::delayMs(int milliseconds) {
 FakeRule& FakeRule::exitCode(int code) {
   exitCode_ = code;
   return *this;
-}
-
-FakeRule& FakeRule::waitForFile(const std::string& name) {
-  FakeStep step;
-  step.kind = FakeStep::Kind::WaitFile;
-  step.bytes = name;
-  return add(step);
 }
 
 FakeRule& FakeRule::onlyCall(int n) {
@@ -209,8 +226,14 @@ std::string Scenario::serialize() const {
         case FakeStep::Kind::Sleep:
           text << "sleep " << step.milliseconds << '\n';
           break;
-        case FakeStep::Kind::WaitFile:
-          text << "waitfile " << escape(step.bytes) << '\n';
+        case FakeStep::Kind::Lines:
+          text << "lines " << step.stream << ' ' << step.count << ' ' << step.lineLength << '\n';
+          break;
+        case FakeStep::Kind::StartCopy:
+          text << "start " << escape(step.bytes) << '\n';
+          break;
+        case FakeStep::Kind::WaitForFile:
+          text << "waitfor " << escape(step.bytes) << '\n';
           break;
       }
     }
@@ -237,12 +260,14 @@ Scenario Scenario::parse(const std::string& text) {
       fields >> rule->exitCode_;
     } else if (keyword == "call") {
       fields >> rule->onlyCall_;
-    } else if (keyword == "waitfile") {
-      rule->waitForFile(unescape(restAfterFields(line, 1)));
     } else if (keyword == "sleep") {
       int milliseconds = 0;
       fields >> milliseconds;
       rule->sleepMs(milliseconds);
+    } else if (keyword == "waitfor") {
+      rule->waitForRelease(unescape(restAfterFields(line, 1)));
+    } else if (keyword == "start") {
+      rule->startCopy(unescape(restAfterFields(line, 1)));
     } else if (keyword == "write") {
       int stream = 1;
       std::string mode;
@@ -254,6 +279,11 @@ Scenario Scenario::parse(const std::string& text) {
       fields >> stream >> count;
       const std::string fill = unescape(restAfterFields(line, 3));
       rule->add(repeatStep(stream, count, fill.empty() ? 'x' : fill[0]));
+    } else if (keyword == "lines") {
+      int stream = 1;
+      std::size_t count = 0, length = 0;
+      fields >> stream >> count >> length;
+      rule->add(linesStep(stream, count, length));
     }
   }
   return scenario;
@@ -338,3 +368,5 @@ std::string TestRunDir::addTool(const std::string& name, const Scenario& scenari
   scenario.writeTo(folder_, name);
   return pathText(folder_ / name);
 }
+
+void TestRunDir::release(const std::string& name) const { writeWholeFile(folder_ / name, ""); }

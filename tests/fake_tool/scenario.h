@@ -11,22 +11,28 @@
 // standard output or standard error (each "\n" written as the platform's pipe line
 // break, "\r\n" on Windows like adb.exe's text-mode pipes; nothing is added, so a text
 // without a final "\n" ends without one), exact raw bytes (zero bytes, invalid UTF-8),
-// one byte repeated many times (very large output), pauses that keep the tool
-// running, and waits until a file appears beside the tool (so a test decides when a
-// long-running tool goes on). Then the tool exits with the rule's exit code. A rule
-// may answer only the n-th call whose arguments match its pattern (counting the calls
-// recorded so far, this one included), so that a later call answers differently.
+// one byte repeated many times (very large output), many lines of one length (words
+// of nine letters and a space, each line ended by the pipe line break), pauses that
+// keep the tool running, a copy of the fake started with other arguments and not
+// waited for (a tool's own child: it shares the tool's standard streams), and a wait
+// until the test releases the tool by creating a file beside it (TestRunDir::release),
+// so that a test orders events without guessing how long anything takes. Then the
+// tool exits with the rule's exit code. A rule may answer only the n-th call whose
+// arguments match its pattern (counting the calls recorded so far, this one
+// included), so that a later call answers differently.
 //
 // The scenario file, one item a line (texts C-escaped: \\ \" \n \r \t \xHH, taking
 // the rest of the line):
 //   on <pattern>                          starts a rule
 //   delay <ms>                            exit <code>
 //   call <n>                              only the n-th matching call
-//   waitfile <name>                       waits until <folder>/<name> exists (10 minutes at most)
 //   write <1|2> text <text>               "\n" written as the pipe line break
 //   write <1|2> raw <bytes>               exactly these bytes
 //   repeat <1|2> <count> <byte>
+//   lines <1|2> <count> <length>          each line <length> bytes and the line break
 //   sleep <ms>
+//   start <arguments>                     a copy of the fake, arguments split at spaces
+//   waitfor <file name>                   until the file exists beside the fake
 //
 // This file is compiled into the fake tool, the unit tests and the benchmark; it is
 // plain data and files, with no thread of its own.
@@ -41,13 +47,16 @@
 struct FakeCall;
 
 struct FakeStep {
-  enum class Kind { Write, Repeat, Sleep, WaitFile };
+  enum class Kind { Write, Repeat, Sleep, Lines, StartCopy, WaitForFile };
   Kind kind = Kind::Write;
   int stream = 1;                    // 1: standard output, 2: standard error
   bool translateLineBreaks = false;  // Write: "\n" becomes the platform's pipe line break
-  std::string bytes;                 // Write: the bytes; Repeat: the one byte repeated; WaitFile: the name
-  std::size_t count = 0;             // Repeat: how many bytes in all
-  int milliseconds = 0;              // Sleep
+  // Write: the bytes; Repeat: the one byte repeated; StartCopy: the arguments;
+  // WaitForFile: the file's name.
+  std::string bytes;
+  std::size_t count = 0;       // Repeat: how many bytes in all; Lines: how many lines
+  std::size_t lineLength = 0;  // Lines: bytes of each line before its line break
+  int milliseconds = 0;        // Sleep
 };
 
 class FakeRule {
@@ -60,11 +69,13 @@ class FakeRule {
   FakeRule& rawErr(const std::string& bytes);
   FakeRule& repeatOut(std::size_t count, char fill);
   FakeRule& repeatErr(std::size_t count, char fill);
-  FakeRule& sleepMs(int milliseconds);  // a pause between steps, the tool still running
-  FakeRule& delayMs(int milliseconds);  // before the first step
+  FakeRule& linesOut(std::size_t count, std::size_t length);
+  FakeRule& sleepMs(int milliseconds);                // a pause between steps, the tool still running
+  FakeRule& startCopy(const std::string& arguments);  // a child of the tool, not waited for
+  FakeRule& waitForRelease(const std::string& name);  // until TestRunDir::release(name)
+  FakeRule& delayMs(int milliseconds);                // before the first step
   FakeRule& exitCode(int code);
-  FakeRule& waitForFile(const std::string& name);  // a pause until the file exists beside the tool
-  FakeRule& onlyCall(int n);                       // answers the n-th matching call alone
+  FakeRule& onlyCall(int n);  // answers the n-th matching call alone
 
   bool matches(const std::string& joinedArguments) const;
 
@@ -91,10 +102,10 @@ class Scenario {
   // valid while the scenario lives.
   FakeRule& on(const std::string& pattern);
 
-  // The first rule matching the arguments joined by single spaces, or null. A rule for
-  // the n-th call alone matches when `recorded` (the tool's calls so far, this one
-  // included) holds n calls that match its pattern.
+  // The first rule matching the arguments joined by single spaces, or null.
   const FakeRule* match(const std::string& joinedArguments) const;
+  // The same, where a rule for the n-th call alone matches when `recorded` (the tool's
+  // calls so far, this one included) holds n calls that match its pattern.
   const FakeRule* match(const std::string& joinedArguments, const std::vector<FakeCall>& recorded) const;
 
   std::string serialize() const;
@@ -142,6 +153,9 @@ class TestRunDir {
   std::string addTool(const std::string& name, const Scenario& scenario) const;
 
   std::vector<FakeCall> calls(const std::string& name) const { return readCalls(folder_, name); }
+
+  // Lets every fake waiting for `name` (FakeRule::waitForRelease) go on.
+  void release(const std::string& name) const;
 
  private:
   std::filesystem::path folder_;

@@ -2,6 +2,7 @@
 // directory the test chooses. The test's thread acts as the window's thread.
 #pragma once
 
+#include "apps/list_colorizer.h"
 #include "bridge/adb_bridge.h"
 #include "context/app_context.h"
 #include "host/workers.h"
@@ -12,7 +13,9 @@
 #include <vector>
 
 struct AppFixture {
-  explicit AppFixture(const std::string& runDirectory) : bridge(runDirectory), app(window, runDirectory, bridge) {}
+  explicit AppFixture(const std::string& runDirectory) : bridge(runDirectory), app(window, runDirectory, bridge) {
+    app.listColorizer = &listColorizer;
+  }
   ~AppFixture() { waitForWorkers(20000); }
 
   void open() { window.open(mainWindow); }
@@ -26,6 +29,7 @@ struct AppFixture {
   std::vector<std::string> logTexts();
 
   MemoryWindow window;
+  ListColorizer listColorizer;  // after the window: its routing ends first
   AdbBridge bridge;
   AppContext app;
   MainWindow mainWindow{app};

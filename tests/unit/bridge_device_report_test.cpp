@@ -24,7 +24,8 @@ TEST_F(DeviceReportTest, WritesTheFourteenItemsInOrderUntimed) {
   // WiFi item only on standard error.
   int number = 0;
   for (const ReportItem& item : reportItems()) {
-    FakeRule& rule = adb.on("-s R58M123" + std::string(item.suffix)).delayMs(number == 0 ? 500 : 0);
+    FakeRule& rule = adb.on("-s R58M123" + std::string(item.suffix));
+    if (number == 0) rule.waitForRelease("first answer");  // the button is seen disabled meanwhile
     ++number;
     if (number == 1) {
       rule.out(utf8(u8"小米 9\n"));
@@ -38,6 +39,7 @@ TEST_F(DeviceReportTest, WritesTheFourteenItemsInOrderUntimed) {
   app->app.selectedTarget.set("R58M123");
   app->window.click(ControlId::按钮_获取设备信息);
   EXPECT_FALSE(app->window.isEnabled(ControlId::按钮_获取设备信息));
+  run.release("first answer");
   ASSERT_TRUE(app->settle());
   EXPECT_TRUE(app->window.isEnabled(ControlId::按钮_获取设备信息));
 

@@ -30,6 +30,8 @@ TEST(DecodeOutput, WritesUtf8AnswersInCodePage936) {
       {"a\xFF"s + "b", "a?b"},                           // invalid UTF-8
       {"\xE4\xB8"s + "A", "?A"},
       {std::string("ab\0cd", 5), "ab"},  // the text ends at its zero byte
+      {"12345678abcdefgh" + utf8(u8"中") + "12345678" + utf8(u8"文"),
+       "12345678abcdefgh中12345678文"},  // long ASCII runs
   };
   for (const TextCase& c : cases) EXPECT_EQ(decodeOutput(c.input), c.expected) << "input \"" << c.input << "\"";
 }

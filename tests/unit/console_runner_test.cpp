@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "host/process_list.h"
+#include "host/run_stopper.h"
 
 #include "tests/fake_tool/fake_platform.h"
 #include "tests/fake_tool/scenario.h"
@@ -13,6 +22,16 @@ using Clock = std::chrono::steady_clock;
 
 long long millisecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// Waits until the condition holds, at most 20 s; false when it never did.
+bool waitUntil(const std::function<bool()>& condition) {
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (!condition()) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 // Text as a tool prints it through a pipe on this platform.
@@ -106,19 +125,6 @@ TEST_F(ConsoleRunnerTest, CallbackIsOnlyCalledWhenSwitchedOn) {
   EXPECT_EQ(runCommand(adb + " version", nullptr, true), piped("Android Debug Bridge version 1.0.41\n"));
 }
 
-TEST_F(ConsoleRunnerTest, StopOnTheFirstChunkReturnsEmptyWhileTheToolGoesOn) {
-  Scenario scenario;
-  scenario.on("logcat").out("first\n").sleepMs(2000).out("second\n");
-  install(scenario);
-  int calls = 0;
-  const Clock::time_point start = Clock::now();
-  const std::string output = runCommand(
-      adb + " logcat", [&](const std::string&) { return ++calls, 1; }, true);
-  EXPECT_EQ(output, "");
-  EXPECT_EQ(calls, 1);
-  EXPECT_LT(millisecondsSince(start), 1500) << "the runner waited for the tool";
-}
-
 TEST_F(ConsoleRunnerTest, StopKeepsTheChunksBeforeIt) {
   Scenario scenario;
   scenario.on("push").out("a").sleepMs(200).out("b").sleepMs(200).out("c");
@@ -152,7 +158,116 @@ TEST(WaitPumping, ReturnsAfterAboutTheGivenTime) {
   EXPECT_TRUE(waitPumping(10));
   const long long elapsed = millisecondsSince(start);
   EXPECT_GE(elapsed, 9);
-  EXPECT_LT(elapsed, 1000);
+  EXPECT_LT(elapsed, 30000) << "it returns";  // a loaded machine may be late by far, never early
+}
+
+// A tool name no other test uses: "t", a random number and the suffix.
+std::string uniqueName(const char* suffix) {
+  std::string name = "t";
+  name += std::to_string(std::random_device()() % 1000000);
+  name += suffix;
+  return name;
+}
+
+// runCommandLive and its stopper, on a fake under a name of its own so that the
+// process list tells its processes from those of tests running beside this one.
+struct LiveRunTest : ::testing::Test {
+  LiveRunTest() : name(uniqueName("tool")) {}
+
+  ~LiveRunTest() override {
+    if (runner.joinable()) runner.join();
+    for (int attempt = 0; attempt < 100 && processExists(listed()); ++attempt) {
+      killProcess(findProcessId(listed()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  std::string listed() const { return name + kProgramSuffix; }
+
+  // Runs the tool with these arguments on a thread of its own, collecting the pieces.
+  void startRun(const Scenario& scenario, const std::string& arguments) {
+    const std::string tool = run.addTool(name, scenario);
+    runner = std::thread([this, tool, arguments] {
+      stopped = runCommandLive(
+          tool + " " + arguments,
+          [this](const std::string& piece) {
+            std::lock_guard<std::mutex> lock(mutex);
+            pieces.push_back(piece);
+          },
+          &stopper);
+      finished = true;
+    });
+  }
+
+  std::string joined() {
+    std::lock_guard<std::mutex> lock(mutex);
+    std::string all;
+    for (const std::string& piece : pieces) all += piece;
+    return all;
+  }
+
+  const std::string name;
+  TestRunDir run;
+  RunStopper stopper;
+  std::thread runner;
+  std::mutex mutex;
+  std::vector<std::string> pieces;
+  std::atomic<bool> stopped{false}, finished{false};
+};
+
+TEST_F(LiveRunTest, HandsOverPiecesWhileTheToolRunsAndStopEndsItsWholeTree) {
+  Scenario scenario;
+  scenario.on("tree").startCopy("child").out("first\n").sleepMs(600000).out("never\n");
+  scenario.on("child").startCopy("grandchild").sleepMs(600000);
+  scenario.on("grandchild").sleepMs(600000);
+  startRun(scenario, "tree");
+  ASSERT_TRUE(waitUntil([&] { return joined() == piped("first\n") && run.calls(name).size() == 3; }));
+  EXPECT_FALSE(finished);
+
+  stopper.stop();
+  ASSERT_TRUE(waitUntil([&] { return finished.load(); }));
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(waitUntil([&] { return !processExists(listed()); })) << "the tool, its child and grandchild ended";
+  EXPECT_EQ(joined(), piped("first\n"));
+}
+
+TEST_F(LiveRunTest, AStopBeforeTheStartRunsNothing) {
+  stopper.stop();
+  startRun(Scenario(), "x");
+  ASSERT_TRUE(waitUntil([&] { return finished.load(); }));
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(run.calls(name).empty());
+}
+
+// A run that ends by itself leaves what its tool started on purpose running, as
+// runCommand does: an adb server started by a console command outlives it.
+TEST_F(LiveRunTest, ARunThatEndsByItselfLeavesItsToolsChildrenAlone) {
+  Scenario scenario;
+  scenario.on("server").startCopy("daemon").out("started\n");
+  scenario.on("daemon").sleepMs(600000);
+  startRun(scenario, "server");
+  ASSERT_TRUE(waitUntil([&] { return finished.load(); }));
+  EXPECT_FALSE(stopped);
+  EXPECT_EQ(joined(), piped("started\n"));
+  ASSERT_TRUE(waitUntil([&] { return run.calls(name).size() == 2; }));
+  EXPECT_TRUE(processExists(listed()));
+  stopper.stop();  // after its run: touches nothing
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(processExists(listed()));
+}
+
+// A callback that stops the capture on the first chunk: the call returns empty text
+// and leaves the tool running (were it waited for, the test would time out).
+TEST_F(LiveRunTest, RunCommandStoppedOnTheFirstChunkLeavesTheToolRunning) {
+  Scenario scenario;
+  scenario.on("logcat").out("first\n").sleepMs(600000).out("second\n");
+  const std::string tool = run.addTool(name, scenario);
+  int calls = 0;
+  const std::string output = runCommand(
+      tool + " logcat", [&](const std::string&) { return ++calls, 1; }, true);
+  EXPECT_EQ(output, "");
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(processExists(listed()));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "host/interpreter_quote.h"
+#include "host/process_list.h"
 #include "tests/fake_tool/scenario.h"
 #include "tests/unit/app_fixture.h"
 
@@ -6,11 +7,23 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <thread>
 
 namespace {
 
 std::string utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// Waits until the condition holds, at most 20 s; false when it never did.
+bool waitUntil(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
 
 constexpr char kTwoDevices[] = "List of devices attached\nemulator-5554\tdevice\nR58M123\tdevice\n\n";
 
@@ -21,7 +34,6 @@ struct ConsoleTest : ::testing::Test {
     scenario.on("shell ls").err("adb: more than one device/emulator\n").exitCode(1);
     scenario.on("shell ls /sdcard/").out(utf8(u8"中文.txt\n"));
     scenario.on("version").out("scrcpy 2.4 <https://github.com/Genymobile/scrcpy>\n" + utf8(u8"中文\n"));
-    scenario.on("slow").delayMs(300).out("done\n");
     scenario.on("big").repeatOut(8 << 20, 'x');
     scenario.on("zero").rawOut(std::string("ab\0cd", 5));
     scenario.on("bad").rawOut("a\xC3(b\n");
@@ -76,31 +88,9 @@ TEST_F(ConsoleTest, ConvertsAnswersOnceAndLeavesScrcpyLinesAsPrinted) {
 
 TEST_F(ConsoleTest, AddsTheSerialHintWhenAdbFindsSeveralDevices) {
   const std::vector<std::string> log = runAndLog("adb shell ls");
-  ASSERT_EQ(log.size(), 4u);
+  ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[1], "返回：adb: more than one device/emulator");
-  EXPECT_EQ(log[3], "有多台设备，需要指定设备操作，在ADB后面加上执行设备：adb -s 192.168.3.250:5555 shell");
-}
-
-TEST_F(ConsoleTest, OneRunAtATime) {
-  AppFixture fixture(run.folderText());
-  fixture.open();
-  fixture.window.type(ControlId::编辑框_命令, "adb slow");
-  fixture.window.click(ControlId::按钮_执行执行);
-  EXPECT_FALSE(fixture.window.isEnabled(ControlId::按钮_执行执行));
-  fixture.window.click(ControlId::按钮_执行执行);
-  fixture.window.pressEnter(ControlId::编辑框_命令);
-  // Once the worker has sent its command, rewriting the box does not affect it.
-  for (int i = 0; i < 500 && fixture.window.text(ControlId::编辑框_输出).find("发送：") == std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  fixture.window.type(ControlId::编辑框_命令, "adb devices");
-  ASSERT_TRUE(fixture.settle());
-  ASSERT_EQ(run.calls("adb").size(), 1u);
-  EXPECT_EQ(run.calls("adb")[0].joined(), "slow");
-  EXPECT_TRUE(fixture.window.isEnabled(ControlId::按钮_执行执行));
-
-  fixture.window.pressEnter(ControlId::编辑框_命令);  // Enter runs it while the button is enabled
-  ASSERT_TRUE(fixture.settle());
-  EXPECT_EQ(run.calls("adb").size(), 2u);
+  EXPECT_EQ(log[2], "有多台设备，需要指定设备操作，在ADB后面加上执行设备：adb -s 192.168.3.250:5555 shell");
 }
 
 TEST_F(ConsoleTest, BadInputIsLoggedAndTheButtonComesBack) {
@@ -133,6 +123,125 @@ TEST_F(ConsoleTest, RunsFromAFolderWithSpacesAndParentheses) {
   runCommandBox(fixture, "adb devices");
   EXPECT_EQ(fixture.logTexts()[1], "返回：List of devices attached");
   EXPECT_EQ(readCalls(folder, "adb").size(), 1u);
+}
+
+// A tool name no other test uses: "t", a random number and the suffix.
+std::string uniqueName(const char* suffix) {
+  std::string name = "t";
+  name += std::to_string(std::random_device()() % 1000000);
+  name += suffix;
+  return name;
+}
+
+// Commands that keep running: the answer shows while it arrives, and 按钮_执行执行
+// stops them. The fake runs under a name of its own, so that the process list tells
+// its processes from the fakes of tests running beside this one.
+struct LiveConsoleTest : ::testing::Test {
+  LiveConsoleTest() : tool(uniqueName("adb")) {
+    scenario.on("hang").out("first\n").sleepMs(600000).out("never\n");
+    // The tool starts a child of its own, which starts one more: the whole tree ends.
+    scenario.on("tree").startCopy("child").out("first\n").sleepMs(600000);
+    scenario.on("child").startCopy("grandchild").sleepMs(600000);
+    scenario.on("grandchild").sleepMs(600000);
+    scenario.on("split").rawOut("\xE4\xB8").sleepMs(200).rawOut("\xAD\xE6").sleepMs(200).rawOut("\x96\x87\n");
+    scenario.on("several").err("adb: more than o").sleepMs(200).err("ne device/emulator\n").sleepMs(200).err("more\n");
+    run.addTool(tool, scenario);
+    fixture.open();
+    fixture.window.setText(ControlId::编辑框_输出, "");
+  }
+
+  ~LiveConsoleTest() override {
+    for (int attempt = 0; attempt < 100 && processExists(listed()); ++attempt) {
+      killProcess(findProcessId(listed()));
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  std::string listed() const { return tool + kProgramSuffix; }
+  std::string commandLine(const std::string& arguments) const {
+    return interpreterToolCommand(run.folderText(), tool + " " + arguments);
+  }
+  std::string log() { return fixture.window.text(ControlId::编辑框_输出); }
+  bool logHolds(const std::string& text) {
+    return waitUntil([&] { return log().find(text) != std::string::npos; });
+  }
+  void start(const std::string& arguments) {
+    fixture.window.type(ControlId::编辑框_命令, tool + " " + arguments);
+    fixture.window.click(ControlId::按钮_执行执行);
+  }
+
+  const std::string tool;
+  TestRunDir run;
+  Scenario scenario;
+  AppFixture fixture{run.folderText()};
+};
+
+TEST_F(LiveConsoleTest, ShowsTheAnswerWhileItRunsAndStopsTheWholeTree) {
+  start("tree");
+  // The first line shows while the tool still runs; the button now stops it.
+  ASSERT_TRUE(logHolds(" 返回：first"));
+  ASSERT_TRUE(waitUntil([&] { return run.calls(tool).size() == 3; })) << "the tool, its child and grandchild run";
+  EXPECT_TRUE(processExists(listed()));
+  EXPECT_EQ(fixture.window.text(ControlId::按钮_执行执行), "停止");
+  EXPECT_TRUE(fixture.window.isEnabled(ControlId::按钮_执行执行));
+
+  fixture.window.click(ControlId::按钮_执行执行);
+  ASSERT_TRUE(fixture.settle());
+  EXPECT_TRUE(waitUntil([&] { return !processExists(listed()); })) << "every process of the command ended";
+  EXPECT_EQ(fixture.window.text(ControlId::按钮_执行执行), "执行");
+  EXPECT_TRUE(fixture.window.isEnabled(ControlId::按钮_执行执行));
+  const std::vector<std::string> texts = fixture.logTexts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], "发送：" + commandLine("tree"));
+  EXPECT_EQ(texts[1], "返回：first");
+  EXPECT_EQ(texts[2], "已停止：" + commandLine("tree"));
+  for (const std::string& line : fixture.logLines()) EXPECT_TRUE(hasTimeStamp(line)) << line;
+}
+
+TEST_F(LiveConsoleTest, EnterNeitherStopsNorStartsASecondRun) {
+  start("hang");
+  fixture.window.pressEnter(ControlId::编辑框_命令);
+  ASSERT_TRUE(logHolds("返回：first"));
+  // The box may change while the command runs; the running command is not affected.
+  fixture.window.type(ControlId::编辑框_命令, tool + " other");
+  fixture.window.pressEnter(ControlId::编辑框_命令);
+  EXPECT_EQ(fixture.window.text(ControlId::按钮_执行执行), "停止");
+  EXPECT_EQ(run.calls(tool).size(), 1u);
+
+  fixture.window.click(ControlId::按钮_执行执行);
+  ASSERT_TRUE(fixture.settle());
+  EXPECT_NE(log().find("已停止：" + commandLine("hang")), std::string::npos);
+  ASSERT_EQ(run.calls(tool).size(), 1u);
+  EXPECT_EQ(run.calls(tool)[0].joined(), "hang");
+
+  fixture.window.pressEnter(ControlId::编辑框_命令);  // none runs: Enter starts one
+  ASSERT_TRUE(logHolds("发送：" + commandLine("other")));
+  ASSERT_TRUE(fixture.settle());
+  EXPECT_EQ(run.calls(tool).size(), 2u);
+}
+
+TEST_F(LiveConsoleTest, ClosingTheWindowEndsTheCommand) {
+  start("tree");
+  ASSERT_TRUE(waitUntil([&] { return run.calls(tool).size() == 3; }));
+  fixture.window.close();
+  EXPECT_TRUE(fixture.settle());
+  EXPECT_TRUE(waitUntil([&] { return !processExists(listed()); }));
+}
+
+TEST_F(LiveConsoleTest, ACharacterSplitBetweenPiecesIsShownWhole) {
+  start("split");
+  ASSERT_TRUE(fixture.settle());
+  EXPECT_EQ(fixture.logTexts()[1], "返回：中文");
+}
+
+TEST_F(LiveConsoleTest, TheSerialHintFollowsTheWholeAnswer) {
+  start("several");
+  ASSERT_TRUE(fixture.settle());
+  const std::vector<std::string> texts = fixture.logTexts();
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[1], "返回：adb: more than one device/emulator");
+  EXPECT_EQ(texts[2], "more");
+  EXPECT_EQ(texts[3].rfind("有多台设备", 0), 0u);
 }
 
 }  // namespace

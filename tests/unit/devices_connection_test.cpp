@@ -60,14 +60,15 @@ TEST(Connect, TheAnswerDecidesTheOutcome) {
 struct ConnectTest : ::testing::Test, ConnectRig {};
 
 TEST_F(ConnectTest, ShowsTheProgressAndDisablesTheButtonWhileAdbAnswers) {
-  adb.on("connect*").delayMs(1500).out("failed to connect to x\n");
+  // adb answers only once the test releases it: a click that waited for it would never return.
+  adb.on("connect*").waitForRelease("answer").out("failed to connect to x\n");
   start();
-  const auto before = std::chrono::steady_clock::now();
   app->window.click(ControlId::按钮_连接设备);
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000)) << "the click returns at once";
   EXPECT_EQ(app->window.statusPart(1), "正在验证连接.....");
   EXPECT_FALSE(app->window.isEnabled(ControlId::按钮_连接设备));
+  app->window.click(ControlId::按钮_连接设备);
   app->window.click(ControlId::按钮_清空日志);  // the window goes on answering
+  run.release("answer");
   ASSERT_TRUE(app->settle());
   EXPECT_TRUE(app->window.isEnabled(ControlId::按钮_连接设备));
   EXPECT_EQ(app->window.statusPart(1), "连接失败");
@@ -204,11 +205,12 @@ TEST(StateCheck, LogsTheVerdictOfTheAnswer) {
 }
 
 TEST_F(StateCheckTest, AdbMissingOrHangingLeavesTheWindowResponsive) {
-  adb.on("get-state").delayMs(1500).out("device\n");
+  // adb answers only once the test releases it: a press that waited for it would never return.
+  adb.on("get-state").waitForRelease("answer").out("device\n");
   start();
-  const auto before = std::chrono::steady_clock::now();
   app->window.pressStatusBar(100, 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1000)) << "the press returns at once";
+  EXPECT_TRUE(log().empty());
+  run.release("answer");
   ASSERT_TRUE(app->settle());
   EXPECT_EQ(log(), std::vector<std::string>{"device:设备正常连接"});
 

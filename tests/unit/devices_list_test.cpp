@@ -179,20 +179,25 @@ TEST_F(DeviceListTest, ARefreshKeepsTheChosenTargetAndChoosesNothing) {
 }
 
 TEST_F(DeviceListTest, OverlappingRefreshesLeaveTheWholeResultOfTheNewest) {
-  // The first refresh's adb answers late; meanwhile the devices change and a second
-  // refresh completes. The late answer must not replace the newer list.
-  adb.on("devices").delayMs(1500).out(devicesAnswer({"OLD\tdevice"}));
+  // The first refresh's adb answers late (once the test releases it); meanwhile the
+  // devices change and a second refresh completes. The late answer must not replace
+  // the newer list.
+  adb.on("devices").waitForRelease("old answer").out(devicesAnswer({"OLD\tdevice"}));
   start();
   app->window.click(ControlId::按钮_刷新设备);
-  for (int i = 0; i < 200 && run.calls("adb").empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // A recorded call has read its scenario already: the change below is not its own.
+  for (int i = 0; i < 2000 && run.calls("adb").empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(run.calls("adb").size(), 1u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the first adb has read its scenario
 
   Scenario changed;
   changed.on("devices").out(devicesAnswer({"NEW1\tdevice", "NEW2\tdevice"}));
   changed.on("*ro.product.model").out("M\n");
   changed.writeTo(run.folder(), "adb");
-  refresh();
+  app->window.click(ControlId::按钮_刷新设备);
+  for (int i = 0; i < 2000 && entries().size() != 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(entries().size(), 2u) << "the second refresh completed";
+  run.release("old answer");
+  ASSERT_TRUE(app->settle());
 
   EXPECT_EQ(entries(), (std::vector<std::string>{"M=>NEW1", "M=>NEW2"}));
   EXPECT_EQ(argumentsOf("adb").back(), modelQueryOf("OLD")) << "the first refresh did complete";

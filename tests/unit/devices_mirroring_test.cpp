@@ -64,18 +64,19 @@ TEST_F(MirroringTest, TheAnswerChoosesTheCommand) {
 }
 
 TEST_F(MirroringTest, RunsGoOnSideBySide) {
-  scrcpy.on("*").delayMs(2000).out("INFO: done\n");
+  scrcpy.on("*").waitForRelease("done").out("INFO: done\n");
   start();
   app->app.selectedTarget.set("A");
   app->window.answerNextBox(BoxAnswer::Yes);
   app->window.click(ControlId::按钮_投屏显示);
   app->window.answerNextBox(BoxAnswer::No);
   app->window.click(ControlId::按钮_投屏显示);
-  // Both scrcpy processes run before the first has ended.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  // Both scrcpy processes run before the first has ended: neither ends before the release.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (run.calls("scrcpy").size() < 2 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(run.calls("scrcpy").size(), 2u);
+  run.release("done");
   ASSERT_TRUE(app->settle());
   EXPECT_EQ(log().size(), 6u);  // two "发送：" lines, two outputs of a line and an empty line
 }

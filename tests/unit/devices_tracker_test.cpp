@@ -100,7 +100,7 @@ struct TrackerTest : ::testing::Test, DevicesRig {
     const std::vector<std::string> lines = log();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
-  void go(const std::string& name) const { std::ofstream(run.folder() / name) << "go"; }
+  void go(const std::string& name) const { run.release(name); }
   std::size_t trackCalls() const {
     std::size_t count = 0;
     for (const std::vector<std::string>& call : argumentsOf("adb"))
@@ -114,10 +114,10 @@ struct TrackerTest : ::testing::Test, DevicesRig {
 TEST_F(TrackerTest, FollowsPhonesThatComeChangeAndGo) {
   adb.on("track-devices")
       .out(frame({"R58M123\tdevice"}))
-      .waitForFile("go1")
+      .waitForRelease("go1")
       .out(frame({"R58M123\tdevice", "emulator-5554\tunauthorized"}))
       .out(frame({"R58M123\tdevice", "emulator-5554\tdevice"}))
-      .waitForFile("go2")
+      .waitForRelease("go2")
       .out(frame({"emulator-5554\tdevice"}))
       .sleepMs(60000);
   adb.on("-s R58M123 shell getprop ro.product.model").out("SM-G991B\n");
@@ -141,9 +141,9 @@ TEST_F(TrackerTest, FollowsPhonesThatComeChangeAndGo) {
 TEST_F(TrackerTest, KeepsTheChoiceUntilTheChosenPhoneGoes) {
   adb.on("track-devices")
       .out(frame({"A\tdevice", "B\tdevice"}))
-      .waitForFile("go1")
+      .waitForRelease("go1")
       .out(frame({"C\tdevice", "A\tdevice", "B\tdevice"}))
-      .waitForFile("go2")
+      .waitForRelease("go2")
       .out(frame({"C\tdevice", "A\tdevice"}))
       .sleepMs(60000);
   adb.on("*ro.product.model").out("M\n");

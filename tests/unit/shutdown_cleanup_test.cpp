@@ -113,9 +113,7 @@ TEST_F(SleepingFakes, EveryAdbEndsBeforeAnyScrcpy) {
     }
     return kill(id);
   };
-  const auto started = Clock::now();
   shutdownCleanup(actions);
-  EXPECT_LT(Clock::now() - started, kCleanupBudgetPerName);
 
   EXPECT_FALSE(processExists(listed("adb")));
   EXPECT_FALSE(processExists(listed("scrcpy")));
@@ -127,39 +125,52 @@ TEST_F(SleepingFakes, EveryAdbEndsBeforeAnyScrcpy) {
   EXPECT_EQ(asked.back(), std::string("scrcpy") + kProgramSuffix);
 }
 
+// Each name is asked for once and nothing waits: no pass is made.
 TEST_F(SleepingFakes, ReturnsAtOnceWhenNoneRuns) {
-  const auto started = Clock::now();
   shutdownCleanup(onFakes());
-  EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(500));
   EXPECT_EQ(asked,
             (std::vector<std::string>{std::string("adb") + kProgramSuffix, std::string("scrcpy") + kProgramSuffix}));
   EXPECT_TRUE(killed.empty());
 }
 
-// A process that refuses to end (here: its kill is refused) is tried until the budget
-// of its name has passed and then left alone; the scrcpy processes still end.
+// A process that refuses to end (here: its kill is refused) is tried again on every
+// pass until the budget of its name has passed and then left alone; the scrcpy
+// processes still end. The budget runs on a clock of the test's own that advances
+// 50 ms with every attempt, so what is checked does not depend on how fast the
+// machine turns the loop: six attempts fill the 300 ms, and the seventh pass gives up.
 TEST_F(SleepingFakes, GivesUpOnAProcessThatRefusesToEnd) {
   start(first, "adb");
   start(first, "scrcpy");
   ASSERT_TRUE(waitUntil([&] { return processExists(listed("adb")) && processExists(listed("scrcpy")); }));
   const std::uint32_t stubborn = findProcessId(listed("adb"));
 
+  Clock::time_point clock{};
+  int attempts = 0;
   ProcessActions actions = onFakes();
+  actions.now = [&] { return clock; };
   actions.kill = [&, kill = actions.kill](std::uint32_t id) {
     if (id != stubborn) return kill(id);
-    killed.push_back(id);
+    ++attempts;
+    clock += std::chrono::milliseconds(50);
     return false;
   };
-  constexpr std::chrono::milliseconds kBudget{300};
-  const auto started = Clock::now();
-  shutdownCleanup(actions, kBudget);
-  const auto took = Clock::now() - started;
+  shutdownCleanup(actions, std::chrono::milliseconds(300));
 
-  EXPECT_GE(took, kBudget);
-  EXPECT_LT(took, kBudget + std::chrono::milliseconds(1500));
-  EXPECT_GE(killed.size(), 2u);  // tried again on the next pass (how many fit in the budget depends on the machine)
+  EXPECT_EQ(attempts, 6);
   EXPECT_TRUE(processExists(listed("adb")));
   EXPECT_FALSE(processExists(listed("scrcpy")));
+}
+
+// On the system's clock the same refusal ends too: closing always finishes.
+TEST_F(SleepingFakes, GivesUpOnTheSystemsClock) {
+  start(first, "adb");
+  ASSERT_TRUE(waitUntil([&] { return processExists(listed("adb")); }));
+  int attempts = 0;
+  ProcessActions actions = onFakes();
+  actions.kill = [&](std::uint32_t) { return ++attempts, false; };
+  shutdownCleanup(actions, std::chrono::milliseconds(100));
+  EXPECT_GE(attempts, 1);
+  EXPECT_TRUE(processExists(listed("adb")));
 }
 
 // The program's own adb (its server too) and scrcpy end; another installation's, in

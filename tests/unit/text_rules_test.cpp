@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,35 @@ TEST(FindForward, FollowsTheSearchRule) {
   for (const SearchCase& c : cases) {
     EXPECT_EQ(findForward(c.text, c.needle, c.start, c.ignoreCase), c.expected)
         << "text \"" << c.text << "\" needle \"" << c.needle << "\" start " << c.start;
+  }
+}
+
+// The search rule walked character by character: what the fast exact-case search must
+// find on any text.
+int referenceFind(const std::string& text, const std::string& needle, std::size_t from) {
+  for (std::size_t i = from; i + needle.size() <= text.size();
+       i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1) {
+    if (text.compare(i, needle.size(), needle) == 0) return static_cast<int>(i + 1);
+  }
+  return -1;
+}
+
+TEST(FindForward, ExactSearchAgreesWithTheCharacterWalkOnMixedText) {
+  std::mt19937 random(5);
+  const std::vector<std::string> pieces = {"a", "A", "b", "\r\n", " ", "中", kTrailA, "\x81\x81", "\xB0"};
+  const std::vector<std::string> needles = {"A", "AA", "Ab", "\x81\x41", "\x41\x81", "中", "b\r\n", "\x81"};
+  std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1), length(0, 40);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (std::size_t n = length(random); n > 0; --n) text += pieces[piece(random)];
+    for (const std::string& needle : needles) {
+      std::size_t from = 0;  // every character start of the text
+      do {
+        ASSERT_EQ(findForward(text, needle, static_cast<int>(from + 1)), referenceFind(text, needle, from))
+            << "text \"" << text << "\" needle \"" << needle << "\" from " << from;
+        from += from < text.size() && static_cast<unsigned char>(text[from]) >= 0x80 ? 2 : 1;
+      } while (from < text.size());
+    }
   }
 }
 

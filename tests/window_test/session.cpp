@@ -36,10 +36,10 @@ Scenario baseAdbScenario() {
   std::vector<std::string> withPhone = base;
   withPhone.push_back(std::string(kTrackedPhone) + "\tdevice");
   adb.on("track-devices")
-      .waitForFile(kTrackingSteps[0])
+      .waitForRelease(kTrackingSteps[0])
       .out(trackFrame(base))
       .out(trackFrame(withPhone))
-      .waitForFile(kTrackingSteps[1])
+      .waitForRelease(kTrackingSteps[1])
       .out(trackFrame(base))
       .sleepMs(600000);
   adb.on(std::string("-s ") + kTrackedPhone + " shell getprop ro.product.model")

@@ -87,14 +87,14 @@ void startProgram(Session& s, Pass& pass) {
 // ---------------------------------------------------------------------------------
 // Every control of the table.
 
-const char* classOf(ControlKind kind) {
-  switch (kind) {
+const char* classOf(const ControlDef& def) {
+  switch (def.kind) {
     case ControlKind::Button:
     case ControlKind::GroupBox:
     case ControlKind::CheckBox:
       return "Button";
     case ControlKind::Edit:
-      return "Edit";
+      return (def.flags & kLogColours) ? "VelmoraLogView" : "Edit";  // the log pane is a view of its own
     case ControlKind::Label:
     case ControlKind::Panel:
     case ControlKind::PictureBox:
@@ -126,7 +126,9 @@ void checkStyle(const ControlDef& def, HWND control, Pass& pass) {
   if (def.kind == ControlKind::Button) {
     pass.expect(buttonType == BS_PUSHBUTTON || buttonType == BS_DEFPUSHBUTTON, name + " is a push button");
   }
-  if (def.kind == ControlKind::Edit) {
+  if (def.kind == ControlKind::Edit && (def.flags & kLogColours)) {
+    pass.expect((style & WS_VSCROLL) != 0, name + " has a vertical scroll bar");
+  } else if (def.kind == ControlKind::Edit) {
     pass.expect(((style & ES_READONLY) != 0) == ((def.flags & kReadOnly) != 0), name + " read-only as designed");
     pass.expect(((style & ES_MULTILINE) != 0) == ((def.flags & kMultiLine) != 0), name + " multi-line as designed");
     if (def.flags & kCentred) pass.expect((style & ES_CENTER) != 0, name + " centred");
@@ -259,7 +261,7 @@ void checkControls(Session& s, Pass& pass) {
                      nameOf(def.id) + " exists with id " + std::to_string(kControlIdBase + static_cast<int>(def.id)))) {
       continue;
     }
-    pass.expectText(probe::className(control), classOf(def.kind), nameOf(def.id) + " class");
+    pass.expectText(probe::className(control), classOf(def), nameOf(def.id) + " class");
     pass.expect(IsWindowEnabled(control), nameOf(def.id) + " enabled");
     checkStyle(def, control, pass);
     checkPlace(s, def, control, pass);
@@ -564,7 +566,9 @@ void closeWindow(Session& s, Pass& pass) {
 // ---------------------------------------------------------------------------------
 
 // Each feature's passes, run in this order after the core passes.
-const std::vector<FeaturePasses> kFeaturePasses = {devicesTrackingPasses};
+const std::vector<FeaturePasses> kFeaturePasses = {
+    consolePasses, logPanePasses, appsListPasses, filesBrowserPasses, filesTransferPasses, devicesTrackingPasses,
+};
 
 }  // namespace
 

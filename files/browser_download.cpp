@@ -1,0 +1,45 @@
+#include "bridge/adb_bridge.h"
+#include "bridge/raw_answer.h"
+#include "context/log.h"
+#include "files/file_download.h"
+#include "files/logged_device_run.h"
+#include "files/remote_path.h"
+#include "host/code_page.h"
+#include "host/command_line.h"
+#include "host/platform.h"
+
+namespace {
+
+// adb pull's answers: "1 file pulled" (since 2016), "N KB/s (N bytes in T s)" before;
+// every failure reads "adb: error: ...".
+bool filePulled(const std::string& answer) {
+  return !containsIgnoringCase(answer, "error") &&
+         (containsIgnoringCase(answer, "pulled") || containsIgnoringCase(answer, "bytes in"));
+}
+
+std::string desktopWithSeparator() {
+  std::string desktop = desktopFolder();
+  if (desktop.empty() || desktop.compare(desktop.size() - 1, 1, kPathSeparator) != 0) desktop += kPathSeparator;
+  return desktop;
+}
+
+}  // namespace
+
+void downloadFromBrowser(AppContext& app, const RemoteEntry& entry) {
+  const std::string target = app.selectedTarget.get();
+  if (target.empty()) {
+    app.ui.inform("请选择操作设备");
+    return;
+  }
+  const std::string desktop = desktopWithSeparator();
+  // The local name is the device's own: a name code page 936 cannot hold arrives whole.
+  const std::string local = encodeForDevice(desktop) + entry.deviceName;
+  const std::string answer =
+      runLoggedOnDevice(app, adbLine(app.adbBridge.toolDirectory(), target,
+                                     "pull " + quoteArgument(entry.devicePath()) + " " + quoteArgument(local)));
+  if (filePulled(answer)) {
+    appendLog(app.ui, "文件保存在：" + desktop + entry.shownName);
+  } else {
+    appendLog(app.ui, "文件下载失败：" + decodeOutput(withoutTrailingLineBreaks(answer)));
+  }
+}

@@ -1,0 +1,32 @@
+// Filling a list view with thousands of rows without freezing the window: the rows go
+// in with the list's drawing off, in slices of bounded time on the window's thread,
+// so the window answers its other messages between slices.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// Posted to the main window to run the next slice; lParam: the ListFill.
+inline constexpr UINT kListFillStep = WM_APP + 0x80;
+
+// One fill, owned by the thread that asked for it, which waits for `done`.
+struct ListFill {
+  HWND list = nullptr;
+  const std::vector<std::vector<std::string>>* rows = nullptr;
+  std::size_t columns = 0;
+  std::size_t next = 0;
+  HANDLE done = nullptr;  // set when every row is in
+};
+
+// Drawing off, every old row out, room for the new ones. Window's thread.
+void beginListFill(ListFill& fill);
+
+// Inserts rows for about `milliseconds`; when the last is in, turns drawing back on,
+// repaints the list and returns true. Window's thread.
+bool continueListFill(ListFill& fill, int milliseconds);
+
+// The answer to kListFillStep posted to `window`: one slice, then the next step
+// posted, or `done` set after the last.
+void runListFillStep(HWND window, ListFill& fill);
