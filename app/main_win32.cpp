@@ -45,7 +45,10 @@ int startupRoutine() {
   program.app = std::make_unique<AppContext>(*program.window, runDirectory, *program.adbBridge);
   program.app->listColorizer = program.listColorizer.get();
   program.mainWindow = std::make_unique<MainWindow>(*program.app);
-  if (program.window->create(*program.mainWindow)) program.window->runMessageLoop();
+  if (program.window->create(*program.mainWindow)) {
+    program.mainWindow->followDevices();
+    program.window->runMessageLoop();
+  }
   exitCleanup(program);
   return 0;
 }

@@ -28,6 +28,7 @@ enum class ControlId {
   按钮_连接设备,
   按钮_断开连接,
   按钮_获取设备信息,
+  按钮_配对,
 
   // In 分组框2: quick operations.
   按钮_重启设备,

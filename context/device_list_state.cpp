@@ -10,9 +10,14 @@ unsigned DeviceListState::begin(Controls& ui) {
   return ++newest_;
 }
 
-void DeviceListState::publish(Controls& ui, unsigned refresh, const std::vector<DeviceEntry>& entries) {
+unsigned DeviceListState::claim() {
   std::lock_guard<std::mutex> lock(writing_);
-  if (refresh != newest_) return;
+  return ++newest_;
+}
+
+bool DeviceListState::publish(Controls& ui, unsigned refresh, const std::vector<DeviceEntry>& entries) {
+  std::lock_guard<std::mutex> lock(writing_);
+  if (refresh != newest_) return false;
   std::vector<std::string> texts;
   for (const DeviceEntry& entry : entries) texts.push_back(entry.text);
   {
@@ -20,6 +25,12 @@ void DeviceListState::publish(Controls& ui, unsigned refresh, const std::vector<
     entries_ = entries;
   }
   ui.setItems(ControlId::组合框_设备, texts);
+  return true;
+}
+
+std::vector<DeviceEntry> DeviceListState::shown() const {
+  std::lock_guard<std::mutex> lock(entriesMutex_);
+  return entries_;
 }
 
 std::optional<std::string> DeviceListState::serialOf(int index, const std::string& text) const {

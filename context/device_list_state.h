@@ -2,7 +2,8 @@
 // behind each entry it published. Refreshes may overlap (a click during the refresh a
 // connect started); the list always ends holding the whole result of the newest one.
 //
-// begin and publish are called by refresh workers; serialOf by the window's thread.
+// begin, claim and publish are called by refresh workers and the device tracker;
+// serialOf and shown by any thread.
 // The lock the workers hold while they write the list is never taken on the window's
 // thread, so a window that hands a worker's write over to its own thread cannot
 // deadlock with it.
@@ -18,6 +19,7 @@
 struct DeviceEntry {
   std::string text;    // as shown: the model (or the state word) "=>" the serial
   std::string serial;  // as adb printed it
+  std::string phone;   // the phone's own serial number where known, else the serial
 };
 
 class DeviceListState {
@@ -25,8 +27,15 @@ class DeviceListState {
   // A refresh starts: empties the list and returns the refresh's number.
   unsigned begin(Controls& ui);
 
-  // Shows the refresh's entries, unless a newer refresh has begun since.
-  void publish(Controls& ui, unsigned refresh, const std::vector<DeviceEntry>& entries);
+  // An update that replaces the list without emptying it first (the device tracker's):
+  // returns its number like begin; the list keeps showing until it is published.
+  unsigned claim();
+
+  // Shows the refresh's entries, unless a newer refresh has begun since; true when shown.
+  bool publish(Controls& ui, unsigned refresh, const std::vector<DeviceEntry>& entries);
+
+  // The entries shown now.
+  std::vector<DeviceEntry> shown() const;
 
   // The serial behind the entry at `index` when the shown list still has `text` there.
   std::optional<std::string> serialOf(int index, const std::string& text) const;

@@ -1,10 +1,10 @@
 #include "devices/device_list.h"
 
+#include "devices/device_entries.h"
+
 #include "bridge/adb_bridge.h"
-#include "bridge/raw_answer.h"
 #include "context/log.h"
 #include "host/adb_texts.h"
-#include "host/command_line.h"
 #include "host/console_runner.h"
 #include "host/platform.h"
 #include "host/text_rules.h"
@@ -17,17 +17,6 @@ constexpr char kEntrySeparator[] = "=>";
 
 std::string adbCommandLine(AppContext& app, const std::string& arguments) {
   return toolCommandLine(app.adbBridge.toolDirectory(), adb_texts::kAdb + arguments);
-}
-
-// The entry of one device. A device that is not ready (unauthorized, offline, ...)
-// is not asked: its state word stands where the model would, telling the user why.
-DeviceEntry entryFor(AppContext& app, const DeviceLine& line) {
-  std::string shown = line.state;
-  if (equalsIgnoringCase(line.state, adb_texts::kDeviceState)) {
-    const std::string query = adb_texts::kSerialOption + quoteArgument(line.serial) + adb_texts::kModelQuery;
-    shown = withoutTrailingLineBreaks(runDirect(adbCommandLine(app, query)));
-  }
-  return {shown + kEntrySeparator + line.serial, line.serial};
 }
 
 }  // namespace
@@ -63,9 +52,7 @@ void refreshDeviceList(AppContext& app) {
 
   const std::vector<DeviceLine> lines = deviceLines(answer);
   if (lines.empty()) appendLog(app.ui, kNoDevicesHint);
-  std::vector<DeviceEntry> entries;
-  for (const DeviceLine& line : lines) entries.push_back(entryFor(app, line));
-  app.deviceList.publish(app.ui, refresh, entries);
+  app.deviceList.publish(app.ui, refresh, deviceEntries(app, identifyPhones(app, lines)));
 }
 
 void startDeviceRefresh(AppContext& app) {

@@ -26,12 +26,16 @@ inline constexpr char kPushed[] = "pushed";
 inline constexpr char kRestartingAsRoot[] = "restarting adbd as root";
 inline constexpr char kAlreadyRoot[] = "adbd is already running as root";
 inline constexpr char kMoreThanOneDevice[] = "more than one device";
+// "adb server version (41) doesn't match this client (39); killing...", on standard
+// error, when a client meets a server of another version and replaces it.
+inline constexpr char kServerVersionMismatch[] = "doesn't match this client";
 
 // Command pieces.
 inline constexpr char kAdb[] = "adb ";
 inline constexpr char kSerialOption[] = "-s ";
 inline constexpr char kDevices[] = "devices";
 inline constexpr char kModelQuery[] = " shell getprop ro.product.model";
+inline constexpr char kSerialNumberQuery[] = " shell getprop ro.serialno";
 inline constexpr char kConnect[] = "connect ";
 inline constexpr char kDisconnect[] = "disconnect ";
 inline constexpr char kGetState[] = "get-state";

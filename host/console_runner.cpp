@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "host/answer_watch.h"
 #include "host/child_process.h"
 #include "host/run_stopper.h"
 
@@ -15,6 +16,10 @@ namespace {
 // runConsoleProgram reads in pieces of at most this size: 64 KiB captured a busy
 // tool about three times as fast as 1 KiB pieces (bench/runner_bench.cpp).
 constexpr long kConsolePiece = 1 << 16;
+
+// How much of a tool's standard error runConsoleProgram keeps for the answer watcher:
+// adb's notices come first, and a flood must not grow without end.
+constexpr std::size_t kWatchedErrorBytes = 1 << 16;
 
 // Cuts a text at its first zero byte: what follows it is not part of the text.
 void endAtZeroByte(std::string& text) { text.resize(std::strlen(text.c_str())); }
@@ -81,6 +86,7 @@ class Batched : public CaptureTarget {
   static constexpr std::chrono::milliseconds kGathering{25};
 
   void handOver() {
+    noticeAnswer(pending_);
     sink_(pending_);
     pending_.clear();
     handedAt_ = Clock::now();
@@ -158,6 +164,7 @@ bool captureMerged(const std::string& commandLine, ChildProcess::Start how, Code
 std::string runCommand(const std::string& commandLine, const ChunkCallback& callback, bool useCallback) {
   Gathered gathered(callback, useCallback);
   captureMerged(commandLine, ChildProcess::Start::ThroughInterpreter, CodePage::Gbk936, gathered);
+  noticeAnswer(gathered.output);
   return gathered.output;
 }
 
@@ -169,6 +176,7 @@ bool runCommandLive(const std::string& commandLine, const PieceSink& sink, RunSt
 std::string runDirect(const std::string& commandLine, CodePage lineCode) {
   Gathered gathered(nullptr, false);
   captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, gathered);
+  noticeAnswer(gathered.output);
   return gathered.output;
 }
 
@@ -177,6 +185,7 @@ std::optional<std::string> runDirectIfStarted(const std::string& commandLine, Co
   bool started = false;
   captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, gathered, nullptr, &started);
   if (!started) return std::nullopt;
+  noticeAnswer(gathered.output);
   return gathered.output;
 }
 
@@ -186,15 +195,15 @@ std::string runConsoleProgram(const std::string& commandLine, CodePage lineCode)
       ChildProcess::start(commandLine, ChildProcess::Start::Direct, ChildProcess::Streams::Separate, lineCode);
   if (!child) return output;
 
-  std::string errors;  // read so the tool never blocks on it, then thrown away
+  std::string errors;  // read so the tool never blocks on it; only the watcher sees it
   bool outputOpen = true, errorsOpen = true, ended = false;
   int idleWait = 1;
   while (outputOpen || errorsOpen || !ended) {
-    const std::size_t before = output.size();
+    const std::size_t before = output.size(), errorsBefore = errors.size();
     if (outputOpen) outputOpen = drainPipe(*child, 0, output);
     if (errorsOpen) errorsOpen = drainPipe(*child, 1, errors);
-    const bool found = output.size() != before || !errors.empty();
-    errors.clear();
+    const bool found = output.size() != before || errors.size() != errorsBefore;
+    if (errors.size() > kWatchedErrorBytes) errors.resize(kWatchedErrorBytes);
     if (!ended) {
       // A tool that is printing is read again within a millisecond, so it never waits
       // long on a full pipe; while it stays quiet the wait doubles up to 100 ms.
@@ -206,5 +215,6 @@ std::string runConsoleProgram(const std::string& commandLine, CodePage lineCode)
     }
   }
   endAtZeroByte(output);
+  noticeAnswer(output + errors);
   return output;
 }

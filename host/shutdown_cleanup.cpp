@@ -20,9 +20,9 @@ void endAllNamed(const std::string& name, const ProcessActions& actions, std::ch
 
 }  // namespace
 
-ProcessActions systemProcessActions() {
-  return {[](const std::string& name) { return processExists(name); },
-          [](const std::string& name) { return findProcessId(name); }, killProcess};
+ProcessActions systemProcessActions(const std::string& folder) {
+  return {[folder](const std::string& name) { return findProcessIn(name, folder) != 0; },
+          [folder](const std::string& name) { return findProcessIn(name, folder); }, killProcess};
 }
 
 void shutdownCleanup(const ProcessActions& actions, std::chrono::milliseconds budgetPerName) {

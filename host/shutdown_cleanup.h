@@ -1,7 +1,7 @@
-// The clean-up at shut-down: ends every adb process and then every scrcpy process,
-// whoever started them, so that no adb server or mirroring window outlives the
-// console. Runs on the window's thread while the window still exists; the window's
-// messages keep being dispatched between passes.
+// The clean-up at shut-down: ends the adb processes and then the scrcpy processes of
+// the program's own folder (its adb server is that same adb), so that none of them
+// outlives the console, while other installations' adb and scrcpy keep running. Runs on the window's thread while the
+// window still exists; the window's messages keep being dispatched between passes.
 #pragma once
 
 #include <chrono>
@@ -19,7 +19,9 @@ struct ProcessActions {
   std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
 };
 
-ProcessActions systemProcessActions();
+// The system's actions on the processes whose executable lies in `folder` (the run
+// directory, without a trailing separator).
+ProcessActions systemProcessActions(const std::string& folder);
 
 // How long the processes of one name are tried before the rest of them are left alone.
 inline constexpr std::chrono::milliseconds kCleanupBudgetPerName{2000};
@@ -29,5 +31,4 @@ inline constexpr std::chrono::milliseconds kCleanupBudgetPerName{2000};
 // end the first one found and wait 10 ms. A process that refuses to end is tried
 // again on every pass until `budgetPerName` has passed for its name, then left
 // alone, so that closing always finishes. Returns at once when none runs.
-void shutdownCleanup(const ProcessActions& actions = systemProcessActions(),
-                     std::chrono::milliseconds budgetPerName = kCleanupBudgetPerName);
+void shutdownCleanup(const ProcessActions& actions, std::chrono::milliseconds budgetPerName = kCleanupBudgetPerName);

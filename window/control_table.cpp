@@ -51,9 +51,10 @@ const ControlDef kControls[] = {
     {C(IP编辑框1), K::IpAddress, ControlId::分组框1, -1, 47, 14, 152, 28, "192.168.3.250", 0, E::None},
     {C(标签2), K::Label, ControlId::分组框1, -1, 202, 17, 8, 24, ":", 0, E::None},
     {C(编辑框_端口), K::Edit, ControlId::分组框1, -1, 211, 14, 77, 28, "5555", kCentred, E::None},
-    {C(按钮_连接设备), K::Button, ControlId::分组框1, -1, 4, 48, 88, 32, "连接设备", 0, E::Clicked},
-    {C(按钮_断开连接), K::Button, ControlId::分组框1, -1, 99, 48, 88, 32, "断开连接", 0, E::Clicked},
-    {C(按钮_获取设备信息), K::Button, ControlId::分组框1, -1, 197, 48, 90, 32, "获取设备信息", 0, E::Clicked},
+    {C(按钮_连接设备), K::Button, ControlId::分组框1, -1, 4, 48, 68, 32, "连接设备", 0, E::Clicked},
+    {C(按钮_断开连接), K::Button, ControlId::分组框1, -1, 76, 48, 68, 32, "断开连接", 0, E::Clicked},
+    {C(按钮_获取设备信息), K::Button, ControlId::分组框1, -1, 148, 48, 88, 32, "获取设备信息", 0, E::Clicked},
+    {C(按钮_配对), K::Button, ControlId::分组框1, -1, 240, 48, 47, 32, "配对", 0, E::Clicked},
 
     // 分组框2 "快捷操作".
     {C(按钮_重启设备), K::Button, ControlId::分组框2, -1, 4, 14, 80, 28, "重启设备", 0, E::Clicked},

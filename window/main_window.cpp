@@ -4,15 +4,18 @@
 #include "apps/apk_install.h"
 #include "apps/app_list.h"
 #include "bridge/device_report.h"
+#include "bridge/server_mismatch.h"
 #include "context/log.h"
 #include "devices/connection.h"
 #include "devices/device_list.h"
 #include "devices/mirroring.h"
+#include "devices/pairing.h"
 #include "files/file_browser.h"
 #include "files/file_download.h"
 #include "files/file_move.h"
 #include "files/file_upload.h"
 #include "files/system_unlock.h"
+#include "host/answer_watch.h"
 #include "host/shutdown_cleanup.h"
 #include "window/catalogues.h"
 #include "window/console.h"
@@ -35,6 +38,7 @@ const Binding kBindings[] = {
     {ControlId::状态条1, onStatusBarPressed},
     {ControlId::按钮_投屏显示, onMirrorClicked},
     {ControlId::按钮_获取设备信息, onDeviceInfoClicked},
+    {ControlId::按钮_配对, onPairClicked},
     // Installed applications.
     {ControlId::按钮_获取已安装应用, onReadAppListClicked},
     {ControlId::超级列表框_应用列表, onAppRowClicked},
@@ -87,11 +91,22 @@ const std::vector<DropBinding> kDropBindings = {
     {3, onFilesDroppedOnTransferPage},  // "文件下载/上传"
 };
 
+// How long the closing window waits for the device tracker before the clean-up, which
+// ends the program's adb and with it any query the tracker still waits for.
+constexpr int kTrackerStopWait = 1000;
+
 }  // namespace
 
 std::span<const Binding> eventBindings() { return kBindings; }
 
-MainWindow::MainWindow(AppContext& app) : app_(app) { app_.startDeviceRefresh = ::startDeviceRefresh; }
+MainWindow::MainWindow(AppContext& app) : app_(app) {
+  app_.startDeviceRefresh = ::startDeviceRefresh;
+  setAnswerWatcher([&ui = app_.ui](const std::string& answer) { explainServerMismatch(ui, answer); });
+}
+
+MainWindow::~MainWindow() { setAnswerWatcher(nullptr); }
+
+void MainWindow::followDevices() { tracker_.start(app_); }
 
 void MainWindow::windowCreated() { ::windowCreated(app_); }
 
@@ -106,8 +121,9 @@ void MainWindow::controlEvent(ControlId id, Event event, const EventArgs& args) 
 }
 
 void MainWindow::aboutToBeDestroyed() {
+  tracker_.stop(kTrackerStopWait);
   stopConsoleCommand(app_);
-  shutdownCleanup();
+  shutdownCleanup(systemProcessActions(app_.runDirectory));
 }
 
 void MainWindow::filesDropped(int page, const std::vector<std::string>& paths) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "context/app_context.h"
+#include "devices/device_tracker.h"
 #include "window/event_sink.h"
 
 #include <span>
@@ -33,8 +34,17 @@ std::span<const Binding> eventBindings();
 
 class MainWindow : public EventSink {
  public:
-  // Wires the features that other layers start (the device refresh after a connect).
+  // Wires the features that other layers start (the device refresh after a connect)
+  // and installs the program's answer watcher (adb's server replaced: one log line).
   explicit MainWindow(AppContext& app);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Lets 组合框_设备 follow adb's device tracking from now on, until the window is
+  // about to be destroyed. The program calls it once its window exists.
+  void followDevices();
+  const DeviceTracker& tracker() const { return tracker_; }
 
   void windowCreated() override;
   void controlEvent(ControlId id, Event event, const EventArgs& args) override;
@@ -43,4 +53,5 @@ class MainWindow : public EventSink {
 
  private:
   AppContext& app_;
+  DeviceTracker tracker_;
 };

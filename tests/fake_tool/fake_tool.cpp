@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
   FakeCall call{ownArguments(argc, argv), ownRawCommandLine()};
   appendCall(folder, tool, call);
 
-  const FakeRule* rule = scenario.match(call.joined());
+  const FakeRule* rule = scenario.match(call.joined(), readCalls(folder, tool));
   if (!rule) return 0;
   play(*rule, folder);
   return rule->exitCodeValue();

@@ -185,13 +185,24 @@ FakeRule& FakeRule::exitCode(int code) {
   return *this;
 }
 
+FakeRule& FakeRule::onlyCall(int n) {
+  onlyCall_ = n;
+  return *this;
+}
+
 bool FakeRule::matches(const std::string& joinedArguments) const { return wildcardMatch(pattern_, joinedArguments); }
 
 FakeRule& Scenario::on(const std::string& pattern) { return rules_.emplace_back(pattern); }
 
-const FakeRule* Scenario::match(const std::string& joinedArguments) const {
+const FakeRule* Scenario::match(const std::string& joinedArguments) const { return match(joinedArguments, {}); }
+
+const FakeRule* Scenario::match(const std::string& joinedArguments, const std::vector<FakeCall>& recorded) const {
   for (const FakeRule& rule : rules_) {
-    if (rule.matches(joinedArguments)) return &rule;
+    if (!rule.matches(joinedArguments)) continue;
+    if (rule.onlyCall_ == 0) return &rule;
+    int count = 0;
+    for (const FakeCall& call : recorded) count += rule.matches(call.joined()) ? 1 : 0;
+    if (count == rule.onlyCall_) return &rule;
   }
   return nullptr;
 }
@@ -202,6 +213,7 @@ std::string Scenario::serialize() const {
     text << "on " << escape(rule.pattern_) << '\n';
     text << "delay " << rule.delay_ << '\n';
     text << "exit " << rule.exitCode_ << '\n';
+    if (rule.onlyCall_ != 0) text << "call " << rule.onlyCall_ << '\n';
     for (const FakeStep& step : rule.steps_) {
       switch (step.kind) {
         case FakeStep::Kind::Write:
@@ -246,6 +258,8 @@ Scenario Scenario::parse(const std::string& text) {
       fields >> rule->delay_;
     } else if (keyword == "exit") {
       fields >> rule->exitCode_;
+    } else if (keyword == "call") {
+      fields >> rule->onlyCall_;
     } else if (keyword == "sleep") {
       int milliseconds = 0;
       fields >> milliseconds;

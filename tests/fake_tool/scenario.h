@@ -17,12 +17,15 @@
 // waited for (a tool's own child: it shares the tool's standard streams), and a wait
 // until the test releases the tool by creating a file beside it (TestRunDir::release),
 // so that a test orders events without guessing how long anything takes. Then the
-// tool exits with the rule's exit code.
+// tool exits with the rule's exit code. A rule may answer only the n-th call whose
+// arguments match its pattern (counting the calls recorded so far, this one
+// included), so that a later call answers differently.
 //
 // The scenario file, one item a line (texts C-escaped: \\ \" \n \r \t \xHH, taking
 // the rest of the line):
 //   on <pattern>                          starts a rule
 //   delay <ms>                            exit <code>
+//   call <n>                              only the n-th matching call
 //   write <1|2> text <text>               "\n" written as the pipe line break
 //   write <1|2> raw <bytes>               exactly these bytes
 //   repeat <1|2> <count> <byte>
@@ -40,6 +43,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+struct FakeCall;
 
 struct FakeStep {
   enum class Kind { Write, Repeat, Sleep, Lines, StartCopy, WaitForFile };
@@ -70,12 +75,14 @@ class FakeRule {
   FakeRule& waitForRelease(const std::string& name);  // until TestRunDir::release(name)
   FakeRule& delayMs(int milliseconds);                // before the first step
   FakeRule& exitCode(int code);
+  FakeRule& onlyCall(int n);  // answers the n-th matching call alone
 
   bool matches(const std::string& joinedArguments) const;
 
   const std::string& pattern() const { return pattern_; }
   int delay() const { return delay_; }
   int exitCodeValue() const { return exitCode_; }
+  int onlyCallValue() const { return onlyCall_; }  // 0: every call
   const std::vector<FakeStep>& steps() const { return steps_; }
 
  private:
@@ -85,6 +92,7 @@ class FakeRule {
   std::string pattern_;
   int delay_ = 0;
   int exitCode_ = 0;
+  int onlyCall_ = 0;
   std::vector<FakeStep> steps_;
 };
 
@@ -96,6 +104,9 @@ class Scenario {
 
   // The first rule matching the arguments joined by single spaces, or null.
   const FakeRule* match(const std::string& joinedArguments) const;
+  // The same, where a rule for the n-th call alone matches when `recorded` (the tool's
+  // calls so far, this one included) holds n calls that match its pattern.
+  const FakeRule* match(const std::string& joinedArguments, const std::vector<FakeCall>& recorded) const;
 
   std::string serialize() const;
   static Scenario parse(const std::string& text);

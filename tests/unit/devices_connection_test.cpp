@@ -44,11 +44,13 @@ TEST(Connect, TheAnswerDecidesTheOutcome) {
     EXPECT_EQ(rig.app->window.statusPart(1), c.connected ? "连接成功" : "连接失败");
     EXPECT_EQ(rig.app->app.deviceConnected, c.connected);
     EXPECT_TRUE(rig.app->window.isEnabled(ControlId::按钮_连接设备));
-    // A success refreshes the device list, so the new device can be chosen.
+    // A success refreshes the device list, so the new device can be chosen; a network
+    // entry is asked for the phone's own serial number first.
     Calls expected = {{"connect", "192.168.3.250:5555"}};
     if (c.connected)
-      expected.insert(expected.end(),
-                      {{"devices"}, {"-s", "192.168.3.250:5555", "shell", "getprop", "ro.product.model"}});
+      expected.insert(expected.end(), {{"devices"},
+                                       {"-s", "192.168.3.250:5555", "shell", "getprop", "ro.serialno"},
+                                       {"-s", "192.168.3.250:5555", "shell", "getprop", "ro.product.model"}});
     EXPECT_EQ(rig.argumentsOf("adb"), expected);
     EXPECT_EQ(rig.app->window.items(ControlId::组合框_设备),
               c.connected ? std::vector<std::string>{"Pixel=>192.168.3.250:5555"} : std::vector<std::string>{});

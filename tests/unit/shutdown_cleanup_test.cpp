@@ -173,4 +173,38 @@ TEST_F(SleepingFakes, GivesUpOnTheSystemsClock) {
   EXPECT_TRUE(processExists(listed("adb")));
 }
 
+// The program's own adb (its server too) and scrcpy end; another installation's, in
+// another folder under the same names, keep running.
+TEST(OwnFolderCleanup, EndsOnlyTheToolsOfTheProgramsFolder) {
+  TestRunDir own, other;
+  Scenario sleeping;
+  sleeping.on("sleep").sleepMs(60000);
+  std::vector<std::unique_ptr<ChildProcess>> children;
+  for (const TestRunDir* folder : {&own, &other}) {
+    for (const char* tool : {"adb", "scrcpy"}) {
+      children.push_back(ChildProcess::start(quoteArgument(folder->addTool(tool, sleeping)) + " sleep",
+                                             ChildProcess::Start::Direct, ChildProcess::Streams::Separate));
+      ASSERT_NE(children.back(), nullptr);
+    }
+  }
+  const std::string adb = std::string("adb") + kProgramSuffix, scrcpy = std::string("scrcpy") + kProgramSuffix;
+  auto runningIn = [&](const TestRunDir& folder, const std::string& name) {
+    return findProcessIn(name, folder.folderText()) != 0;
+  };
+  ASSERT_TRUE(waitUntil([&] {
+    return runningIn(own, adb) && runningIn(own, scrcpy) && runningIn(other, adb) && runningIn(other, scrcpy);
+  }));
+
+  shutdownCleanup(systemProcessActions(own.folderText()));
+  EXPECT_FALSE(runningIn(own, adb));
+  EXPECT_FALSE(runningIn(own, scrcpy));
+  EXPECT_TRUE(runningIn(other, adb));
+  EXPECT_TRUE(runningIn(other, scrcpy));
+  EXPECT_EQ(findProcessIn(adb, ""), 0u) << "no folder names no process";
+
+  shutdownCleanup(systemProcessActions(other.folderText()));
+  EXPECT_FALSE(runningIn(other, adb));
+  EXPECT_FALSE(runningIn(other, scrcpy));
+}
+
 }  // namespace

@@ -19,3 +19,5 @@ void appsListPasses(std::vector<PassDef>& passes);
 void filesBrowserPasses(std::vector<PassDef>& passes);
 void consolePasses(std::vector<PassDef>& passes);
 void appsInstallPasses(std::vector<PassDef>& passes);
+// devices_tracking_passes.cpp: a phone appears and leaves without a click.
+void devicesTrackingPasses(std::vector<PassDef>& passes);

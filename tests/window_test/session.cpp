@@ -2,7 +2,21 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <vector>
+
+namespace {
+
+// One report of `adb track-devices`: four hex digits of the list's length, then the list.
+std::string trackFrame(std::vector<std::string> lines) {
+  std::string list;
+  for (const std::string& line : lines) list += line + "\n";
+  char length[8];
+  std::snprintf(length, sizeof length, "%04zx", list.size());
+  return length + list;
+}
+
+}  // namespace
 
 std::string nameOf(ControlId id) { return probe::printable(controlDef(id).name); }
 
@@ -18,6 +32,18 @@ Scenario baseAdbScenario() {
   adb.on("connect 192.168.3.250:5555").out("connected to 192.168.3.250:5555\n");
   adb.on("get-state").out("device\n");
   adb.on("keep-running").sleepMs(120000);
+  const std::vector<std::string> base(std::begin(kDeviceLines), std::end(kDeviceLines));
+  std::vector<std::string> withPhone = base;
+  withPhone.push_back(std::string(kTrackedPhone) + "\tdevice");
+  adb.on("track-devices")
+      .waitForRelease(kTrackingSteps[0])
+      .out(trackFrame(base))
+      .out(trackFrame(withPhone))
+      .waitForRelease(kTrackingSteps[1])
+      .out(trackFrame(base))
+      .sleepMs(600000);
+  adb.on(std::string("-s ") + kTrackedPhone + " shell getprop ro.product.model")
+      .out(std::string(kTrackedPhoneModel) + "\n");
   return adb;
 }
 

@@ -26,6 +26,13 @@ constexpr int kPlaceTolerance = 3;
 // The devices the fake adb reports.
 constexpr const char* kDeviceLines[] = {"emulator-5554\tdevice", "192.168.3.250:5555\tdevice"};
 
+// The device tracking of the fake adb stays quiet until the first file appears in the
+// run directory; then it reports the devices above, then also this phone, and after
+// the second file the devices above again (devices_tracking_passes.cpp).
+constexpr const char* kTrackingSteps[] = {"tracking-step-1", "tracking-step-2"};
+constexpr const char* kTrackedPhone = "R3CT30XYZ";
+constexpr const char* kTrackedPhoneModel = "SM-A546B";
+
 struct Session {
   std::filesystem::path runDirectory;
   std::filesystem::path screenshot;

@@ -572,7 +572,7 @@ const std::vector<FeaturePasses> kFeaturePasses = {
     appsInstallPasses,   //
     appsListPasses,      //
     filesBrowserPasses,  //
-    filesTransferPasses,
+    filesTransferPasses, devicesTrackingPasses,
 };
 
 }  // namespace
