@@ -28,13 +28,15 @@ std::size_t paneLength(const Session& s) {
 }
 
 // Runs a console command and waits until its answer of at least `answerBytes` is in
-// the pane and 按钮_执行执行 is enabled again.
+// the pane and the run has ended: 按钮_执行执行 reads "执行" again (it reads "停止" from
+// the click until the run ends, before anything of the run is logged).
 bool runAndWait(const Session& s, const std::string& command, std::size_t answerBytes) {
+  HWND button = s.control(ControlId::按钮_执行执行);
   const std::size_t before = paneLength(s);
   probe::setWindowText(s.control(ControlId::编辑框_命令), command);
-  probe::click(s.control(ControlId::按钮_执行执行));
+  probe::click(button);
   return probe::waitUntil(kCommandTimeoutMs, [&] {
-    return paneLength(s) >= before + answerBytes && IsWindowEnabled(s.control(ControlId::按钮_执行执行));
+    return paneLength(s) >= before + answerBytes && probe::windowText(button) == "执行" && IsWindowEnabled(button);
   });
 }
 

@@ -345,7 +345,8 @@ void runConsoleCommand(Session& s, Pass& pass) {
   std::string added;
   const bool answered = probe::waitUntil(kCommandTimeoutMs, [&] {
     added = logText(s).substr(before.size());
-    return added.find("返回：") != std::string::npos && IsWindowEnabled(s.control(ControlId::按钮_执行执行));
+    HWND button = s.control(ControlId::按钮_执行执行);  // reads "停止" until the run has ended
+    return added.find("返回：") != std::string::npos && probe::windowText(button) == "执行" && IsWindowEnabled(button);
   });
   if (!pass.expect(answered, "\"返回：\" logged and 按钮_执行执行 enabled again within 20 s; log added: \"" +
                                  probe::printable(added) + "\"")) {
