@@ -113,3 +113,36 @@ void chooseDevice(const Session& s, int index) {
   probe::send(combo, CB_SETCURSEL, index);
   PostMessageW(s.window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
 }
+
+HWND findMainWindow(DWORD processId) {
+  const std::wstring caption = probe::wide(kMainWindowDef.caption);
+  HWND found = nullptr;
+  probe::waitUntil(kStartTimeoutMs, [&] {
+    for (HWND window = FindWindowW(nullptr, caption.c_str()); window != nullptr;
+         window = FindWindowExW(nullptr, window, nullptr, caption.c_str())) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(window, &owner);
+      if (owner == processId && IsWindowVisible(window)) found = window;
+    }
+    return found != nullptr;
+  });
+  return found;
+}
+
+// The controls by their ids. Windows inside a combo box, an IP address box or a list
+// view are the controls' own parts (a combo box's edit field has id 1001 itself).
+void collectControls(Session& s) {
+  EnumChildWindows(
+      s.window,
+      [](HWND child, LPARAM param) -> BOOL {
+        auto& session = *reinterpret_cast<Session*>(param);
+        const std::string parentClass = probe::className(GetParent(child));
+        if (parentClass == "ComboBox" || parentClass == "SysIPAddress32" || parentClass == "SysListView32") {
+          return TRUE;
+        }
+        const int id = GetDlgCtrlID(child) - kControlIdBase;
+        if (id > 0 && id < kControlCount && session.controls[id] == nullptr) session.controls[id] = child;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&s));
+}

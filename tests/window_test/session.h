@@ -50,6 +50,11 @@ struct PassDef {
   PassFunction run;
 };
 
+// The program's visible main window, waited for up to kStartTimeoutMs; null without one.
+HWND findMainWindow(DWORD processId);
+// Fills s.controls from the main window's children, by their ids.
+void collectControls(Session& s);
+
 std::string nameOf(ControlId id);
 std::string logText(const Session& s);
 
