@@ -94,6 +94,9 @@ windows_suite() {
     return
   fi
   timeout 30 wineserver -p  # one persistent server: each test process starts faster
+  # The first program of a fresh prefix starts Wine's own services, which can hold its
+  # output pipe open after it ended (test discovery then times out): start them now.
+  timeout 120 "$WINE" cmd /c exit </dev/null >/dev/null 2>&1
   # Test discovery starts unit_tests.exe under Wine at build time; a Wine start now
   # and then hangs (the discovery then times out), so a failed build is tried twice more.
   if ! configure_windows || ! build_windows_tree; then
