@@ -22,8 +22,9 @@ std::string findProgram(const std::string& name) {
     const std::size_t end = folders.find(':', start);
     std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (folder.empty()) folder = ".";
-    const std::string candidate = folder + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    folder += '/';
+    folder += name;
+    if (access(folder.c_str(), X_OK) == 0) return folder;
     if (end == std::string::npos) return {};
     start = end + 1;
   }
