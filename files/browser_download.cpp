@@ -6,7 +6,7 @@
 #include "files/remote_path.h"
 #include "host/code_page.h"
 #include "host/command_line.h"
-#include "host/platform.h"
+#include "host/desktop_folder.h"
 
 namespace {
 
@@ -17,12 +17,6 @@ bool filePulled(const std::string& answer) {
          (containsIgnoringCase(answer, "pulled") || containsIgnoringCase(answer, "bytes in"));
 }
 
-std::string desktopWithSeparator() {
-  std::string desktop = desktopFolder();
-  if (desktop.empty() || desktop.compare(desktop.size() - 1, 1, kPathSeparator) != 0) desktop += kPathSeparator;
-  return desktop;
-}
-
 }  // namespace
 
 void downloadFromBrowser(AppContext& app, const RemoteEntry& entry) {
@@ -31,7 +25,7 @@ void downloadFromBrowser(AppContext& app, const RemoteEntry& entry) {
     app.ui.inform("请选择操作设备");
     return;
   }
-  const std::string desktop = desktopWithSeparator();
+  const std::string desktop = desktopFolderWithSeparator();
   // The local name is the device's own: a name code page 936 cannot hold arrives whole.
   const std::string local = encodeForDevice(desktop) + entry.deviceName;
   const std::string answer =

@@ -4,7 +4,7 @@
 #include "files/device_write.h"
 #include "host/adb_texts.h"
 #include "host/command_line.h"
-#include "host/file_kind.h"
+#include "host/local_files.h"
 #include "host/workers.h"
 
 namespace {
@@ -56,7 +56,7 @@ void onFilesDroppedOnTransferPage(AppContext& app, const std::vector<std::string
     app.ui.inform("一次只能上传一个文件，请只拖入一个文件");
     return;
   }
-  if (!isRegularFile(paths.front())) {
+  if (!isExistingFile(paths.front())) {
     app.ui.inform("只能上传文件，不能上传文件夹");
     return;
   }
