@@ -75,16 +75,18 @@ std::vector<std::string> deviceChangeLines(const std::vector<DeviceLine>& before
 DeviceTracker::~DeviceTracker() {
   stopping_ = true;
   pauseWake_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  thread_.join();
 }
 
 void DeviceTracker::start(AppContext& app) {
   if (thread_.joinable()) return;
   running_ = true;
-  thread_ = std::thread([this, &app] {
+  const bool started = thread_.start([this, &app] {
     run(app);
     running_ = false;
   });
+  // Without a thread the list changes on "刷新" alone, as with an adb too old to track.
+  if (!started) running_ = false;
 }
 
 bool DeviceTracker::stop(int milliseconds) {

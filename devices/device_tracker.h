@@ -18,12 +18,12 @@
 
 #include "context/app_context.h"
 #include "devices/device_entries.h"
+#include "host/thread_start.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 // The log lines of the change from one list to the next: a device that appeared or
@@ -61,7 +61,7 @@ class DeviceTracker {
   std::atomic<bool> stopping_{false};
   std::mutex pauseMutex_;
   std::condition_variable pauseWake_;
-  std::thread thread_;
+  JoinableThread thread_;
 
   // The tracker's thread only.
   bool reported_ = false;            // the first list has been shown

@@ -1,9 +1,10 @@
 #include "host/workers.h"
 
+#include "host/thread_start.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -19,20 +20,26 @@ WorkerCount& workerCount() {
   return *count;
 }
 
+void countEnded(WorkerCount& count) {
+  std::lock_guard<std::mutex> lock(count.mutex);
+  if (--count.running == 0) count.idle.notify_all();
+}
+
 }  // namespace
 
-void startWorker(std::function<void()> work) {
+bool startWorker(std::function<void()> work) {
   WorkerCount& count = workerCount();
   {
     std::lock_guard<std::mutex> lock(count.mutex);
     ++count.running;
   }
-  std::thread([work = std::move(work), &count]() mutable {
+  const bool started = startDetachedThread([work = std::move(work), &count]() mutable {
     work();
     work = nullptr;  // whatever the work captured is released before it counts as ended
-    std::lock_guard<std::mutex> lock(count.mutex);
-    if (--count.running == 0) count.idle.notify_all();
-  }).detach();
+    countEnded(count);
+  });
+  if (!started) countEnded(count);
+  return started;
 }
 
 bool waitForWorkers(int milliseconds) {
