@@ -1,6 +1,7 @@
 #include "apps/apk_install.h"
 
 #include "bridge/adb_bridge.h"
+#include "context/action_worker.h"
 #include "context/log.h"
 #include "devices/target.h"
 #include "host/console_runner.h"
@@ -9,7 +10,6 @@
 #include "host/platform.h"
 #include "host/process_list.h"
 #include "host/text_rules.h"
-#include "host/workers.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void onInstallApkClicked(AppContext& app, const EventArgs&) {
   }
   app.ui.setEnabled(ControlId::按钮_安装APK, false);
   appendLog(app.ui, "开始安装：" + fileNameOf(path));
-  startWorker([&app, path] { installWorker(app, path); });
+  startActionWorker(app, {ControlId::按钮_安装APK}, [&app, path] { installWorker(app, path); });
 }
 
 void installWorker(AppContext& app, const std::string& path) {

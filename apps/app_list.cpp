@@ -3,11 +3,11 @@
 #include "apps/list_colorizer.h"
 #include "apps/package_list.h"
 #include "bridge/adb_bridge.h"
+#include "context/action_worker.h"
 #include "context/log.h"
 #include "host/adb_texts.h"
 #include "host/command_line.h"
 #include "host/console_runner.h"
-#include "host/workers.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ void uninstallPackage(AppContext& app, const std::string& serial, const std::str
 
 void onReadAppListClicked(AppContext& app, const EventArgs&) {
   clearPicked(app);
-  startWorker([&app] { readAppList(app); });
+  startActionWorker(app, {}, [&app] { readAppList(app); });
 }
 
 void onAppRowClicked(AppContext& app, const EventArgs&) {
@@ -112,5 +112,6 @@ void onUninstallClicked(AppContext& app, const EventArgs&) {
   }
   appendLog(app.ui, "发送：" + shownCommand(serial, kUninstall + package));
   app.ui.setEnabled(ControlId::按钮_卸载应用, false);
-  startWorker([&app, serial, package] { uninstallPackage(app, serial, package); });
+  startActionWorker(app, {ControlId::按钮_卸载应用},
+                    [&app, serial, package] { uninstallPackage(app, serial, package); });
 }

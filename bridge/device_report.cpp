@@ -1,11 +1,11 @@
 #include "bridge/device_report.h"
 
 #include "bridge/adb_bridge.h"
+#include "context/action_worker.h"
 #include "context/log.h"
 #include "host/adb_texts.h"
 #include "host/code_page.h"
 #include "host/command_line.h"
-#include "host/workers.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void AdbBridge::reportDeviceInfo(AppContext& app, const std::string& serial) {
 
 void onDeviceInfoClicked(AppContext& app, const EventArgs&) {
   app.ui.setEnabled(ControlId::按钮_获取设备信息, false);
-  startWorker([&app] { deviceInfoWorker(app); });
+  startActionWorker(app, {ControlId::按钮_获取设备信息}, [&app] { deviceInfoWorker(app); });
 }
 
 void deviceInfoWorker(AppContext& app) {

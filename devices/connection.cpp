@@ -1,16 +1,16 @@
 #include "devices/connection.h"
 
 #include "bridge/adb_bridge.h"
+#include "context/action_worker.h"
 #include "context/log.h"
 #include "devices/target.h"
 #include "host/adb_texts.h"
 #include "host/command_line.h"
-#include "host/workers.h"
 
 void onConnectClicked(AppContext& app, const EventArgs&) {
   showDeviceState(app.ui, "正在验证连接.....");
   app.ui.setEnabled(ControlId::按钮_连接设备, false);
-  startWorker([&app] { connectWorker(app); });
+  startActionWorker(app, {ControlId::按钮_连接设备}, [&app] { connectWorker(app); });
 }
 
 void connectWorker(AppContext& app) {
@@ -24,14 +24,14 @@ void onDisconnectClicked(AppContext& app, const EventArgs&) {
     app.ui.inform("请选择操作设备");
     return;
   }
-  startWorker([&app, serial] {
+  startActionWorker(app, {}, [&app, serial] {
     app.adbBridge.runLogged(app, std::string(adb_texts::kAdb) + adb_texts::kDisconnect + quoteArgument(serial));
   });
 }
 
 void onStatusBarPressed(AppContext& app, const EventArgs& args) {
   if (args.x < kStateCheckFirstX || args.x > kStateCheckLastX) return;
-  startWorker([&app] { stateCheck(app); });
+  startActionWorker(app, {}, [&app] { stateCheck(app); });
 }
 
 void stateCheck(AppContext& app) {

@@ -1,5 +1,6 @@
 #include "devices/device_list.h"
 
+#include "context/action_worker.h"
 #include "devices/device_entries.h"
 
 #include "bridge/adb_bridge.h"
@@ -8,7 +9,6 @@
 #include "host/console_runner.h"
 #include "host/platform.h"
 #include "host/text_rules.h"
-#include "host/workers.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void refreshDeviceList(AppContext& app) {
 }
 
 void startDeviceRefresh(AppContext& app) {
-  startWorker([&app] { refreshDeviceList(app); });
+  startActionWorker(app, {}, [&app] { refreshDeviceList(app); });
 }
 
 void onRefreshClicked(AppContext& app, const EventArgs&) { startDeviceRefresh(app); }

@@ -1,11 +1,11 @@
 #include "devices/mirroring.h"
 
 #include "bridge/adb_bridge.h"
+#include "context/action_worker.h"
 #include "context/log.h"
 #include "host/code_page.h"
 #include "host/command_line.h"
 #include "host/console_runner.h"
-#include "host/workers.h"
 
 std::string mirrorCommand(const std::string& serial, bool screenOff) {
   return "scrcpy -s " + quoteArgument(serial) +
@@ -21,7 +21,7 @@ void onMirrorClicked(AppContext& app, const EventArgs&) {
       app.ui.messageBox("设备连接成功后是否进入熄屏状态？如果取消请按取消按钮。", "询问", BoxButtons::YesNoCancel);
   if (answer != BoxAnswer::Yes && answer != BoxAnswer::No) return;
   const bool screenOff = answer == BoxAnswer::Yes;
-  startWorker([&app, screenOff] { mirrorWorker(app, screenOff); });
+  startActionWorker(app, {}, [&app, screenOff] { mirrorWorker(app, screenOff); });
 }
 
 void mirrorWorker(AppContext& app, bool screenOff) {

@@ -1,11 +1,11 @@
 #include "devices/pairing.h"
 
 #include "bridge/adb_bridge.h"
+#include "context/action_worker.h"
 #include "context/log.h"
 #include "host/code_page.h"
 #include "host/command_line.h"
 #include "host/console_runner.h"
-#include "host/workers.h"
 
 #include <algorithm>
 #include <vector>
@@ -130,5 +130,5 @@ void onPairClicked(AppContext& app, const EventArgs&) {
     return;
   }
   app.ui.setEnabled(ControlId::按钮_配对, false);
-  startWorker([&app, address = *address, code] { pairWorker(app, address, code); });
+  startActionWorker(app, {ControlId::按钮_配对}, [&app, address = *address, code] { pairWorker(app, address, code); });
 }

@@ -1,6 +1,7 @@
 #include "files/file_browser.h"
 
 #include "bridge/adb_bridge.h"
+#include "context/action_worker.h"
 #include "context/log.h"
 #include "files/file_download.h"
 #include "files/logged_device_run.h"
@@ -10,7 +11,6 @@
 #include "host/interpreter_quote.h"
 #include "host/platform.h"
 #include "host/text_rules.h"
-#include "host/workers.h"
 
 #include <optional>
 
@@ -121,7 +121,8 @@ std::vector<RemoteEntry> listingEntries(const std::string& directory, const std:
 void startListing(AppContext& app, const std::string& directory) {
   app.ui.setEnabled(ControlId::按钮_返回目录首页, false);
   const unsigned listing = app.fileBrowser.request();
-  startWorker([&app, listing, directory] { listingWorker(app, listing, directory); });
+  startActionWorker(app, {ControlId::按钮_返回目录首页},
+                    [&app, listing, directory] { listingWorker(app, listing, directory); });
 }
 
 void showListing(AppContext& app, unsigned listing, const std::string& directory, const std::string& answer) {

@@ -1,6 +1,7 @@
 #include "files/file_download.h"
 
 #include "bridge/adb_bridge.h"
+#include "context/action_worker.h"
 #include "context/log.h"
 #include "devices/target.h"
 #include "host/adb_texts.h"
@@ -8,7 +9,6 @@
 #include "host/command_line.h"
 #include "host/console_runner.h"
 #include "host/desktop_folder.h"
-#include "host/workers.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void onChooseDownloadFolderClicked(AppContext& app, const EventArgs&) {
 
 void onDownloadClicked(AppContext& app, const EventArgs&) {
   app.ui.setEnabled(ControlId::按钮_拷贝, false);
-  startWorker([&app] {
+  startActionWorker(app, {ControlId::按钮_拷贝}, [&app] {
     if (app.adbBridge.getState(app)) {
       downloadWorker(app);
     } else {

@@ -1,11 +1,11 @@
 #include "files/file_move.h"
 
+#include "context/action_worker.h"
 #include "devices/target.h"
 #include "files/device_write.h"
 #include "host/adb_texts.h"
 #include "host/command_line.h"
 #include "host/interpreter_quote.h"
-#include "host/workers.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ std::string moveCommand(const std::string& target, const std::string& source, co
 }
 
 void onMoveClicked(AppContext& app, const EventArgs&) {
-  startWorker([&app] { moveWorker(app); });
+  startActionWorker(app, {ControlId::按钮_内部文件上传}, [&app] { moveWorker(app); });
 }
 
 void moveWorker(AppContext& app) {

@@ -1,11 +1,11 @@
 #include "files/file_upload.h"
 
+#include "context/action_worker.h"
 #include "devices/target.h"
 #include "files/device_write.h"
 #include "host/adb_texts.h"
 #include "host/command_line.h"
 #include "host/local_files.h"
-#include "host/workers.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void onStoragePresetChosen(AppContext& app, const EventArgs&) {
 
 void onUploadClicked(AppContext& app, const EventArgs&) {
   app.ui.setEnabled(ControlId::按钮_上传文件, false);
-  startWorker([&app] { uploadWorker(app); });
+  startActionWorker(app, {ControlId::按钮_上传文件}, [&app] { uploadWorker(app); });
 }
 
 void uploadWorker(AppContext& app) {

@@ -1,5 +1,6 @@
 #include "window/console.h"
 
+#include "context/action_worker.h"
 #include "context/log.h"
 #include "host/console_runner.h"
 #include "host/interpreter_quote.h"
@@ -16,7 +17,10 @@ void startCommand(AppContext& app) {
   std::shared_ptr<RunStopper> run = app.consoleRun.begin();
   if (!run) return;
   app.ui.setText(ControlId::按钮_执行执行, kStopCaption);
-  startWorker([&app, run = std::move(run)] { consoleWorker(app, run); });
+  if (startWorker([&app, run] { consoleWorker(app, run); })) return;
+  appendLog(app.ui, kWorkerNotStarted);
+  app.consoleRun.end(run);
+  app.ui.setText(ControlId::按钮_执行执行, kRunCaption);
 }
 
 }  // namespace
