@@ -41,14 +41,11 @@ std::string LiveAnswer::take(std::string_view piece) {
 std::string LiveAnswer::finish() {
   std::string text = shown(kept_);
   kept_.clear();
-  if (!endsWithLineBreak_) text += "\r\n";
-  endsWithLineBreak_ = true;
-  return text;
+  return text + "\r\n";
 }
 
 std::string LiveAnswer::shown(const std::string& bytes) {
   if (bytes.empty()) return bytes;
   std::string text = scrcpy_.found() ? bytes : decodeOutput(bytes);
-  if (!text.empty()) endsWithLineBreak_ = text.back() == '\n';
   return text;
 }

@@ -38,8 +38,9 @@ class LiveAnswer {
   LiveAnswer();
   // The text to append for the next raw piece; empty when all of it is kept back.
   std::string take(std::string_view piece);
-  // What is left once the answer has ended, ending with a line break so that the next
-  // log line starts on a line of its own (none added when the answer ended with one).
+  // What is left once the answer has ended, and the line break that ends the log entry
+  // "返回：" + answer: an answer that ended with a line break of its own is thus
+  // followed by an empty line, as every logged answer is.
   std::string finish();
   bool moreThanOneDevice() const { return severalDevices_.found(); }
 
@@ -49,7 +50,6 @@ class LiveAnswer {
   std::string kept_;  // the start of a character whose other bytes have not arrived
   StreamSearch scrcpy_{"scrcpy"};
   StreamSearch severalDevices_;
-  bool endsWithLineBreak_ = false;
 };
 
 // How many bytes at the end of `bytes` begin a UTF-8 character that is not complete.

@@ -48,8 +48,7 @@ TEST(LiveAnswer, EveryCutShowsTheWholeAnswersText) {
       "\xE0\x80\xE4\xB8\xAD",  // an invalid start right before a valid character
   };
   for (const std::string& whole : answers) {
-    std::string expected = decodeOutput(whole);
-    if (expected.empty() || expected.back() != '\n') expected += "\r\n";
+    const std::string expected = decodeOutput(whole) + "\r\n";
     for (std::size_t first = 0; first <= whole.size(); ++first) {
       for (std::size_t second = first; second <= whole.size(); ++second) {
         const std::vector<std::string> pieces = {whole.substr(0, first), whole.substr(first, second - first),
@@ -69,10 +68,13 @@ TEST(LiveAnswer, ACharacterSplitBetweenPiecesIsShownWithItsSecondPiece) {
   EXPECT_EQ(answer.finish(), "\r\n");
 }
 
-TEST(LiveAnswer, EndsWithOneLineBreak) {
+// The entry ends with the log line's own break after the whole answer, so an answer
+// that ends with a line break is followed by an empty line.
+TEST(LiveAnswer, EndsWithTheLogLinesBreakAfterTheWholeAnswer) {
   EXPECT_EQ(shownOf({}), "\r\n");  // an empty answer: "返回：" alone on its line
-  EXPECT_EQ(shownOf({"done\r\n"}), "done\r\n");
-  EXPECT_EQ(shownOf({"done\n"}), "done\n");
+  EXPECT_EQ(shownOf({"done\r\n"}), "done\r\n\r\n");
+  EXPECT_EQ(shownOf({"done\n"}), "done\n\r\n");
+  EXPECT_EQ(shownOf({"done", "\r\n"}), "done\r\n\r\n");
   EXPECT_EQ(shownOf({"done\r\n", "more"}), "done\r\nmore\r\n");
   EXPECT_EQ(shownOf({"done\r"}), "done\r\r\n");
 }
@@ -81,10 +83,10 @@ TEST(LiveAnswer, EndsWithOneLineBreak) {
 // the bytes are shown as printed.
 TEST(LiveAnswer, ScrcpyAnswersAreShownAsPrintedFromThePieceThatNamesIt) {
   const std::string chinese = utf8(u8"中");
-  EXPECT_EQ(shownOf({"scrcpy 2.4\n" + chinese + "\n"}), "scrcpy 2.4\n" + chinese + "\n") << "one piece: as a whole";
+  EXPECT_EQ(shownOf({"scrcpy 2.4\n" + chinese + "\n"}), "scrcpy 2.4\n" + chinese + "\n\r\n") << "one piece: as a whole";
   EXPECT_EQ(shownOf({chinese + "\n", "INFO: scr", "cpy " + chinese + "\n", chinese + "\n"}),
-            "中\nINFO: scrcpy " + chinese + "\n" + chinese + "\n");
-  EXPECT_EQ(shownOf({"Scrcpy " + chinese + "\n"}), "Scrcpy 中\n") << "letter case counts";
+            "中\nINFO: scrcpy " + chinese + "\n" + chinese + "\n\r\n");
+  EXPECT_EQ(shownOf({"Scrcpy " + chinese + "\n"}), "Scrcpy 中\n\r\n") << "letter case counts";
 }
 
 TEST(LiveAnswer, FindsSeveralDevicesAcrossPieces) {

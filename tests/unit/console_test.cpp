@@ -88,9 +88,10 @@ TEST_F(ConsoleTest, ConvertsAnswersOnceAndLeavesScrcpyLinesAsPrinted) {
 
 TEST_F(ConsoleTest, AddsTheSerialHintWhenAdbFindsSeveralDevices) {
   const std::vector<std::string> log = runAndLog("adb shell ls");
-  ASSERT_EQ(log.size(), 3u);
+  ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[1], "返回：adb: more than one device/emulator");
-  EXPECT_EQ(log[2], "有多台设备，需要指定设备操作，在ADB后面加上执行设备：adb -s 192.168.3.250:5555 shell");
+  EXPECT_EQ(log[2], "") << "the answer's own line break, then the entry's";
+  EXPECT_EQ(log[3], "有多台设备，需要指定设备操作，在ADB后面加上执行设备：adb -s 192.168.3.250:5555 shell");
 }
 
 TEST_F(ConsoleTest, BadInputIsLoggedAndTheButtonComesBack) {
@@ -191,11 +192,12 @@ TEST_F(LiveConsoleTest, ShowsTheAnswerWhileItRunsAndStopsTheWholeTree) {
   EXPECT_EQ(fixture.window.text(ControlId::按钮_执行执行), "执行");
   EXPECT_TRUE(fixture.window.isEnabled(ControlId::按钮_执行执行));
   const std::vector<std::string> texts = fixture.logTexts();
-  ASSERT_EQ(texts.size(), 3u);
+  ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(texts[0], "发送：" + commandLine("tree"));
   EXPECT_EQ(texts[1], "返回：first");
-  EXPECT_EQ(texts[2], "已停止：" + commandLine("tree"));
-  for (const std::string& line : fixture.logLines()) EXPECT_TRUE(hasTimeStamp(line)) << line;
+  EXPECT_EQ(texts[2], "") << "a stopped answer is closed like an ended one";
+  EXPECT_EQ(texts[3], "已停止：" + commandLine("tree"));
+  for (const std::string& line : fixture.logLines()) EXPECT_TRUE(line.empty() || hasTimeStamp(line)) << line;
 }
 
 TEST_F(LiveConsoleTest, EnterNeitherStopsNorStartsASecondRun) {
@@ -238,10 +240,11 @@ TEST_F(LiveConsoleTest, TheSerialHintFollowsTheWholeAnswer) {
   start("several");
   ASSERT_TRUE(fixture.settle());
   const std::vector<std::string> texts = fixture.logTexts();
-  ASSERT_EQ(texts.size(), 4u);
+  ASSERT_EQ(texts.size(), 5u);
   EXPECT_EQ(texts[1], "返回：adb: more than one device/emulator");
   EXPECT_EQ(texts[2], "more");
-  EXPECT_EQ(texts[3].rfind("有多台设备", 0), 0u);
+  EXPECT_EQ(texts[3], "");
+  EXPECT_EQ(texts[4].rfind("有多台设备", 0), 0u);
 }
 
 }  // namespace
