@@ -44,6 +44,7 @@ bool continueListFill(ListFill& fill, int milliseconds) {
   }
   if (fill.next < rows.size()) return false;
   SendMessageW(fill.list, WM_SETREDRAW, TRUE, 0);
+  if (fill.belongsShown) ShowWindow(fill.list, fill.belongsShown() ? SW_SHOWNA : SW_HIDE);
   InvalidateRect(fill.list, nullptr, TRUE);
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,19 @@ struct ListFill {
   std::size_t columns = 0;
   std::size_t next = 0;
   HANDLE done = nullptr;  // set when every row is in
+  // Whether the list belongs on screen once drawing is back on: Windows shows a hidden
+  // window when its drawing is turned on (and marks it hidden while drawing is off), so
+  // a list filled behind another page, or whose page changed during the fill, is shown
+  // or hidden again by what its page calls for. Window's thread.
+  std::function<bool()> belongsShown;
 };
 
 // Drawing off, every old row out, room for the new ones. Window's thread.
 void beginListFill(ListFill& fill);
 
 // Inserts rows for about `milliseconds`; when the last is in, turns drawing back on,
-// repaints the list and returns true. Window's thread.
+// gives the list the visibility its page calls for, repaints it and returns true.
+// Window's thread.
 bool continueListFill(ListFill& fill, int milliseconds);
 
 // The answer to kListFillStep posted to `window`: one slice, then the next step

@@ -60,6 +60,9 @@ struct Win32Window::Impl {
     return found == virtualRows.end() ? nullptr : &found->second;
   }
 
+  // Whether every tab page the control lies on is selected. Window's thread.
+  bool onSelectedPages(ControlId id);
+
  private:
   void createControls();
   void stackControls();

@@ -36,6 +36,7 @@ void Win32Window::setRows(ControlId id, const std::vector<std::vector<std::strin
   ListFill fill;
   fill.rows = &rows;
   fill.columns = controlDef(id).columns.size();
+  fill.belongsShown = [this, id] { return impl_->onSelectedPages(id); };
   if (GetCurrentThreadId() == impl_->threadId) {
     fill.list = impl_->at(id);
     if (fill.list == nullptr) return;

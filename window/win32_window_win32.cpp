@@ -203,13 +203,14 @@ void Win32Window::Impl::stackControls() {
 }
 
 // A control is shown when every tab page it lies on is the selected page of its tab.
+bool Win32Window::Impl::onSelectedPages(ControlId id) {
+  for (const PagePlace& place : pagesOf(id)) {
+    if (SendMessageW(at(place.tab), TCM_GETCURSEL, 0, 0) != place.page) return false;
+  }
+  return true;
+}
+
 void Win32Window::Impl::showSelectedPages() {
-  auto onSelectedPages = [this](ControlId id) {
-    for (const PagePlace& place : pagesOf(id)) {
-      if (SendMessageW(at(place.tab), TCM_GETCURSEL, 0, 0) != place.page) return false;
-    }
-    return true;
-  };
   for (const bool showing : {false, true}) {  // hide the old page before showing the new one
     for (const ControlDef& def : controlTable()) {
       HWND control = at(def.id);
