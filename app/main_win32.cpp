@@ -6,7 +6,7 @@
 #include "host/platform.h"
 #include "host/workers.h"
 #include "window/main_window.h"
-#include "window/win32_window.h"
+#include "window/win32/win32_window.h"
 
 #include <windows.h>
 

@@ -15,7 +15,7 @@
 #include "files/file_browser.h"
 #include "host/code_page.h"
 #include "host/platform.h"
-#include "window/win32_window.h"
+#include "window/win32/win32_window.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -10,7 +10,7 @@ cd "$REPO_ROOT" || exit 1
 
 BUILD="$REPO_ROOT/build-native"
 mapfile -t SOURCES < <(git ls-files --cached --others --exclude-standard -- \
-  host context bridge window devices apps files app tests bench | grep -E '\.(cpp|h)$')
+  host context bridge devices apps files console catalogues window app tests bench | grep -E '\.(cpp|h)$')
 rc=0
 
 say "clang-format: ${#SOURCES[@]} files"

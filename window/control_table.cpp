@@ -1,6 +1,6 @@
 #include "window/control_table.h"
 
-#include "window/catalogue_rows.h"
+#include "catalogues/catalogue_rows.h"
 
 #include <array>
 #include <cstdlib>

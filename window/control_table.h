@@ -5,6 +5,7 @@
 #pragma once
 
 #include "context/control_ids.h"
+#include "context/row_def.h"
 
 #include <span>
 #include <vector>
@@ -49,12 +50,6 @@ struct ColumnDef {
   const char* title;
   int width;
   bool centred;
-};
-
-// A fixed row of a catalogue list; cells beyond the list's columns are kept but
-// neither shown nor read.
-struct RowDef {
-  const char* cells[5];
 };
 
 struct ControlDef {

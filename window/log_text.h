@@ -1,5 +1,5 @@
 // The log pane's text and its layout into rows, without any drawing: the part of the
-// Win32 log view (log_view_win32.cpp) that can be tested on any platform.
+// Win32 log view (win32/log_view.cpp) that can be tested on any platform.
 //
 // The text is UTF-16. A line ends at "\n" ("\r\n" as the program writes it; a "\r"
 // takes no room). A line wider than the wrap width is cut after its last space or tab

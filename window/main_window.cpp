@@ -5,6 +5,9 @@
 #include "apps/app_list.h"
 #include "bridge/device_report.h"
 #include "bridge/server_mismatch.h"
+#include "catalogues/catalogues.h"
+#include "catalogues/templates.h"
+#include "console/console.h"
 #include "context/log.h"
 #include "devices/connection.h"
 #include "devices/device_list.h"
@@ -17,11 +20,8 @@
 #include "files/system_unlock.h"
 #include "host/answer_watch.h"
 #include "host/shutdown_cleanup.h"
-#include "window/catalogues.h"
-#include "window/console.h"
 #include "window/log_pane.h"
 #include "window/startup.h"
-#include "window/templates.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
+#include "catalogues/catalogue_rows.h"
 #include "context/log.h"
 #include "tests/unit/app_fixture.h"
-#include "window/catalogue_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "window/console_answer.h"
+#include "console/console_answer.h"
 
 #include "host/code_page.h"
 

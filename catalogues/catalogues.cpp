@@ -1,4 +1,4 @@
-#include "window/catalogues.h"
+#include "catalogues/catalogues.h"
 
 #include "context/log.h"
 

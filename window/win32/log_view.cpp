@@ -1,6 +1,6 @@
-#include "window/log_view_win32.h"
+#include "window/win32/log_view.h"
 
-#include "window/log_view_state_win32.h"
+#include "window/win32/log_view_state.h"
 
 #include <windowsx.h>
 

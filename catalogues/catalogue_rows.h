@@ -3,7 +3,7 @@
 // change at run time.
 #pragma once
 
-#include "window/control_table.h"
+#include "context/row_def.h"
 
 #include <span>
 

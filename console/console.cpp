@@ -1,11 +1,11 @@
-#include "window/console.h"
+#include "console/console.h"
 
+#include "console/console_answer.h"
 #include "context/action_worker.h"
 #include "context/log.h"
 #include "host/console_runner.h"
 #include "host/interpreter_quote.h"
 #include "host/workers.h"
-#include "window/console_answer.h"
 
 namespace {
 

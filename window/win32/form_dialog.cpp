@@ -1,6 +1,6 @@
-#include "window/form_dialog_win32.h"
+#include "window/win32/form_dialog.h"
 
-#include "window/wide_text_win32.h"
+#include "window/win32/wide_text.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-// The state of one log view window (log_view_win32.h): its text, caret, selection and
+// The state of one log view window (log_view.h): its text, caret, selection and
 // the rows in sight. Shared by the view's two source files: the window, its drawing and
-// its text messages (log_view_win32.cpp), and the user's keys, mouse and clipboard
-// (log_view_input_win32.cpp). Window thread only.
+// its text messages (log_view.cpp), and the user's keys, mouse and clipboard
+// (log_view_input.cpp). Window thread only.
 #pragma once
 
 #include <windows.h>

@@ -1,7 +1,7 @@
-#include "window/picture_win32.h"
+#include "window/win32/picture.h"
 
-#include "window/com_apartment_win32.h"
 #include "window/picture_scale.h"
+#include "window/win32/com_apartment.h"
 
 #include <wincodec.h>
 #include <wrl/client.h>

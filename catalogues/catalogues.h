@@ -5,7 +5,7 @@
 #pragma once
 
 #include "context/app_context.h"
-#include "window/event_sink.h"
+#include "context/event_args.h"
 
 // 超级列表框1: the row's name into status part 3, then its command into 编辑框_命令;
 // both emptied when the click left no row selected.

@@ -1,4 +1,4 @@
-#include "window/control_font_win32.h"
+#include "window/win32/control_font.h"
 
 namespace {
 

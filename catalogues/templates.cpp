@@ -1,4 +1,4 @@
-#include "window/templates.h"
+#include "catalogues/templates.h"
 
 #include "context/log.h"
 #include "devices/target.h"

@@ -1,11 +1,11 @@
 // The state behind Win32Window, shared by its two source files: the window and its
-// events (win32_window_win32.cpp) and the controls operations
-// (win32_window_controls_win32.cpp). Everything here but `window`, `threadId` and
+// events (win32_window.cpp) and the controls operations
+// (win32_window_controls.cpp). Everything here but `window`, `threadId` and
 // `pendingLog` is touched on the window's thread only.
 #pragma once
 
 #include "window/pending_log.h"
-#include "window/win32_window.h"
+#include "window/win32/win32_window.h"
 
 #include <windows.h>
 #include <shellapi.h>

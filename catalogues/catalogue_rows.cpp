@@ -1,4 +1,4 @@
-#include "window/catalogue_rows.h"
+#include "catalogues/catalogue_rows.h"
 
 namespace {
 

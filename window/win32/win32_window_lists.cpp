@@ -1,10 +1,10 @@
 // The list view operations of the Win32 window that go beyond single rows: filling a
 // list with many rows at once, its colours and the routing of its custom-draw; and
 // the message box owned by the main window.
-#include "window/dialogs_win32.h"
-#include "window/list_colour_routing_win32.h"
-#include "window/list_fill_win32.h"
-#include "window/win32_window_impl_win32.h"
+#include "window/win32/dialogs.h"
+#include "window/win32/list_colour_routing.h"
+#include "window/win32/list_fill.h"
+#include "window/win32/win32_window_impl.h"
 
 #include <commctrl.h>
 

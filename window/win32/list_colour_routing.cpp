@@ -1,4 +1,4 @@
-#include "window/list_colour_routing_win32.h"
+#include "window/win32/list_colour_routing.h"
 
 #include <commctrl.h>
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "context/app_context.h"
-#include "window/event_sink.h"
+#include "context/event_args.h"
 
 // Writes the template of `button`, which must be one of the template buttons.
 void writeTemplateCommand(AppContext& app, ControlId button);

@@ -1,6 +1,6 @@
 // The log view's answers to the user: keys, typing, the clipboard, the scroll bar, the
 // wheel and the mouse.
-#include "window/log_view_state_win32.h"
+#include "window/win32/log_view_state.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "window/control_windows_win32.h"
+#include "window/win32/control_windows.h"
 
-#include "window/log_view_win32.h"
-#include "window/wide_text_win32.h"
+#include "window/win32/log_view.h"
+#include "window/win32/wide_text.h"
 
 #include <commctrl.h>
 

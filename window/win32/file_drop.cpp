@@ -1,6 +1,6 @@
-#include "window/file_drop_win32.h"
+#include "window/win32/file_drop.h"
 
-#include "window/wide_text_win32.h"
+#include "window/win32/wide_text.h"
 
 std::vector<std::string> takeDroppedFiles(HDROP drop) {
   std::vector<std::string> paths;

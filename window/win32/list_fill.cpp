@@ -1,6 +1,6 @@
-#include "window/list_fill_win32.h"
+#include "window/win32/list_fill.h"
 
-#include "window/wide_text_win32.h"
+#include "window/win32/wide_text.h"
 
 #include <commctrl.h>
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "context/app_context.h"
-#include "window/event_sink.h"
+#include "context/event_args.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
 // The controls operations of the Win32 window. Each runs as one step on the window's
 // thread (see Impl::run); message boxes and dialogs stay on the calling thread.
-#include "window/control_windows_win32.h"
-#include "window/dialogs_win32.h"
-#include "window/form_dialog_win32.h"
-#include "window/wide_text_win32.h"
-#include "window/win32_window_impl_win32.h"
+#include "window/win32/control_windows.h"
+#include "window/win32/dialogs.h"
+#include "window/win32/form_dialog.h"
+#include "window/win32/wide_text.h"
+#include "window/win32/win32_window_impl.h"
 
 #include <commctrl.h>
 

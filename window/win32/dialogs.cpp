@@ -1,8 +1,8 @@
-#include "window/dialogs_win32.h"
+#include "window/win32/dialogs.h"
 
 #include "host/platform.h"
-#include "window/com_apartment_win32.h"
-#include "window/wide_text_win32.h"
+#include "window/win32/com_apartment.h"
+#include "window/win32/wide_text.h"
 
 #include <commdlg.h>
 #include <shlobj.h>

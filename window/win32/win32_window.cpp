@@ -1,12 +1,12 @@
-#include "window/control_font_win32.h"
-#include "window/control_windows_win32.h"
-#include "window/file_drop_win32.h"
-#include "window/list_fill_win32.h"
-#include "window/log_view_win32.h"
-#include "window/picture_win32.h"
 #include "window/resource_ids.h"
-#include "window/wide_text_win32.h"
-#include "window/win32_window_impl_win32.h"
+#include "window/win32/control_font.h"
+#include "window/win32/control_windows.h"
+#include "window/win32/file_drop.h"
+#include "window/win32/list_fill.h"
+#include "window/win32/log_view.h"
+#include "window/win32/picture.h"
+#include "window/win32/wide_text.h"
+#include "window/win32/win32_window_impl.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
