@@ -135,8 +135,9 @@ TEST_F(DisconnectTest, LogsTheCommandLineAndTheAnswerAndChangesNothingElse) {
   app->window.click(ControlId::按钮_断开连接);
   ASSERT_TRUE(app->settle());
 
-  EXPECT_EQ(log(), (std::vector<std::string>{"输入：" + toolDirectory() + "adb disconnect 192.168.3.9:5555",
-                                             "返回：disconnected 192.168.3.9:5555 设备", ""}));
+  EXPECT_EQ(log(),
+            (std::vector<std::string>{"输入：" + toolDirectory() + "adb disconnect 192.168.3.9:5555",
+                                      "返回：disconnected 192.168.3.9:5555 设备", "", "已断开连接 192.168.3.9:5555"}));
   EXPECT_EQ(argumentsOf("adb"), (Calls{{"disconnect", "192.168.3.9:5555"}}));
   EXPECT_EQ(app->app.selectedTarget.get(), "192.168.3.9:5555");
   EXPECT_TRUE(app->app.deviceConnected);
@@ -145,13 +146,15 @@ TEST_F(DisconnectTest, LogsTheCommandLineAndTheAnswerAndChangesNothingElse) {
   EXPECT_TRUE(app->window.shownBoxes().empty());
 }
 
-TEST_F(DisconnectTest, AnAnswerOnStandardErrorLeavesTheAnswerEmpty) {
+// adb's refusal comes on standard error with status 1: it is shown, and is a failure.
+TEST_F(DisconnectTest, AnErrorOnStandardErrorIsShownAndIsAFailure) {
   adb.on("disconnect*").err("error: no such device '1.2.3.4:5555'\n").exitCode(1);
   start();
   app->app.selectedTarget.set("1.2.3.4:5555");
   app->window.click(ControlId::按钮_断开连接);
   ASSERT_TRUE(app->settle());
-  EXPECT_EQ(log(), (std::vector<std::string>{"输入：" + toolDirectory() + "adb disconnect 1.2.3.4:5555", "返回："}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"输入：" + toolDirectory() + "adb disconnect 1.2.3.4:5555",
+                                             "返回：error: no such device '1.2.3.4:5555'", "", "断开连接失败"}));
 }
 
 struct StateCheckTest : DevicesTest {

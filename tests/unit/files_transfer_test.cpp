@@ -93,11 +93,12 @@ TEST(Download, PullsTheNamedFileIntoTheFolderAndLogsAdbsWholeAnswer) {
     EXPECT_EQ(rig.argumentsOf("adb"),
               (Calls{{"get-state"}, {"-s", kTypedAddress, "pull", "/sdcard/handlelog.txt", folder}}));
     const std::vector<std::string> log = rig.textLines();
-    ASSERT_EQ(log.size(), 3u);
+    ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[0], "device:设备正常连接");
     EXPECT_EQ(log[1], "输入：" + rig.toolDirectory() + "adb -s " + kTypedAddress + " pull /sdcard/handlelog.txt " +
                           quoteArgument(folder));
     EXPECT_EQ(log[2].rfind("返回：/sdcard/handlelog.txt: 1 file pulled", 0), 0u) << log[2];
+    EXPECT_EQ(log[3], "文件保存在：" + folder + "handlelog.txt");
     EXPECT_TRUE(boxTexts(app).empty());
     EXPECT_TRUE(app.window.isEnabled(ControlId::按钮_拷贝));
   }
