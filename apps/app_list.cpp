@@ -71,7 +71,7 @@ void uninstallPackage(AppContext& app, const std::string& serial, const std::str
   // adb's status and both streams: an old package manager answered "Failure [...]"
   // with status 0, and adb's own refusals come on standard error.
   const ToolRun uninstall = runTool(toolCommandLine(app.adbBridge.toolDirectory(), command));
-  const bool removed = adbSucceeded(uninstall) && uninstall.output.find(adb_texts::kSuccess) != std::string::npos;
+  const bool removed = packageCommandSucceeded(uninstall);
   app.ui.setEnabled(ControlId::按钮_卸载应用, true);
   appendLog(app.ui, std::string("卸载") + (removed ? "成功" : "失败") + "，请刷新应用列表");
   clearPicked(app);

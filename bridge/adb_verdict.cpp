@@ -87,6 +87,10 @@ bool adbSucceeded(int exitCode, std::string_view output) { return exitCode == 0 
 
 bool adbSucceeded(const ToolRun& run) { return run.started && adbSucceeded(run.exitCode, run.output); }
 
+bool packageCommandSucceeded(const ToolRun& run) {
+  return adbSucceeded(run) && run.output.find(adb_texts::kSuccess) != std::string::npos;
+}
+
 bool hasLineStarting(std::string_view output, std::string_view start) {
   bool found = false;
   forEachLine(output, [&](std::string_view line) { found = found || line.starts_with(start); });

@@ -40,6 +40,10 @@ bool adbSucceeded(int exitCode, std::string_view output);
 // The same for a run; a tool that did not start did not succeed.
 bool adbSucceeded(const ToolRun& run);
 
+// An install or uninstall: adb succeeded and the package manager said "Success" (on
+// standard output today, on standard error from adb of 2015 to 2017).
+bool packageCommandSucceeded(const ToolRun& run);
+
 // True when a line of the answer begins with `start`.
 bool hasLineStarting(std::string_view output, std::string_view start);
 

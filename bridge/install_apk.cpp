@@ -22,7 +22,7 @@ bool AdbBridge::installApk(AppContext& app, const std::string& apkPath, const st
   // failure ("adb: failed to install ...: Failure [...]") comes there today.
   const ToolRun install = runTool(toolCommandLine(toolDirectory(), command));
   appendLog(app.ui, "发送：" + command);
-  if (adbSucceeded(install) && install.output.find(adb_texts::kSuccess) != std::string::npos) {
+  if (packageCommandSucceeded(install)) {
     appendLog(app.ui, "已安装 " + fileNameOf(apkPath));
     return true;
   }

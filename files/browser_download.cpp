@@ -1,6 +1,5 @@
 #include "bridge/adb_bridge.h"
 #include "bridge/adb_verdict.h"
-#include "bridge/raw_answer.h"
 #include "context/log.h"
 #include "files/file_download.h"
 #include "files/logged_device_run.h"
@@ -24,6 +23,7 @@ void downloadFromBrowser(AppContext& app, const RemoteEntry& entry) {
   if (filePulled(pull)) {
     appendLog(app.ui, "文件保存在：" + desktop + entry.shownName);
   } else {
-    appendLog(app.ui, "文件下载失败：" + decodeOutput(withoutTrailingLineBreaks(pull.output)));
+    const std::string why = failureLine(pull.output);
+    appendLog(app.ui, "文件下载失败：" + (why.empty() ? std::string("adb 没有返回结果") : decodeOutput(why)));
   }
 }

@@ -42,6 +42,6 @@ std::string pullCommand(const std::string& target, const std::string& remotePath
 
 // The browser's "下载文件": pulls the entry onto the user's desktop under its own name,
 // on the calling (window's) thread. Refuses with "请选择操作设备" when no device is
-// chosen. Logs "文件保存在：" and the local path only when adb reports the file pulled;
-// otherwise a failure line with adb's answer.
+// chosen. Logs "文件保存在：" and the local path only when the file was pulled
+// (filePulled); otherwise "文件下载失败：" + the line that says why.
 void downloadFromBrowser(AppContext& app, const RemoteEntry& entry);

@@ -14,24 +14,34 @@ struct ConnectRig : DevicesRig {
   }
 };
 
-TEST(Connect, TheAnswerDecidesTheOutcome) {
+// adb exits with 0 after "failed to connect to ..." too (the server's answer printed as
+// it came): success needs status 0, no error line, and the server's words of success.
+TEST(Connect, TheStatusAndTheAnswerDecideTheOutcome) {
   struct Case {
     std::string answer;
     bool connected;
+    int exitCode = 0;
+    std::string errors = "";  // on standard error, before the answer
   };
   const Case cases[] = {
       {"connected to 192.168.3.250:5555\n", true},
+      {"connected to 192.168.3.250:5555\r\n", true},
       {"already connected to 192.168.3.250:5555\n", true},
+      {"connected to 192.168.3.250:5555\n", true, 0,
+       "* daemon not running; starting now at tcp:5037\n* daemon started successfully\n"},
       {"failed to connect to 192.168.3.250:5555\n", false},
       {"failed to authenticate to 192.168.3.250:5555\n", false},
       {"cannot connect to 192.168.3.250:5555: No connection could be made (10061)\n", false},
       {" connected to 192.168.3.250:5555\n", false},
       {"", false},
+      {"connected to 192.168.3.250:5555\n", false, 1},
+      {"", false, 1, "* failed to start daemon\nerror: cannot connect to daemon\n"},
+      {"connected to 192.168.3.250:5555\n", false, 0, "error: protocol fault (couldn't read status)\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(c.errors + c.answer);
     ConnectRig rig;
-    rig.adb.on("connect 192.168.3.250:5555").out(c.answer);
+    rig.adb.on("connect 192.168.3.250:5555").err(c.errors).out(c.answer).exitCode(c.exitCode);
     rig.adb.on("devices").out(devicesAnswer({"192.168.3.250:5555\tdevice"}));
     rig.adb.on("*ro.product.model").out("Pixel\n");
     rig.start().app.deviceConnected = !c.connected;
