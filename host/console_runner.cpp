@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <optional>
 #include <thread>
 #include <utility>
 
@@ -178,15 +177,6 @@ bool runCommandLive(const std::string& commandLine, const PieceSink& sink, RunSt
 std::string runDirect(const std::string& commandLine, CodePage lineCode) {
   Gathered gathered(nullptr, false);
   captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, gathered);
-  noticeAnswer(gathered.output);
-  return gathered.output;
-}
-
-std::optional<std::string> runDirectIfStarted(const std::string& commandLine, CodePage lineCode) {
-  Gathered gathered(nullptr, false);
-  bool started = false;
-  captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, gathered, nullptr, &started);
-  if (!started) return std::nullopt;
   noticeAnswer(gathered.output);
   return gathered.output;
 }

@@ -10,7 +10,6 @@
 #include "host/code_page.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 
 // Receives one chunk of output; a non-zero result stops the capture (the chunk is
@@ -46,10 +45,6 @@ bool runCommandLive(const std::string& commandLine, const PieceSink& sink, RunSt
 // quoteArgument (command_line.h). `lineCode`: see ChildProcess::start; UTF-8 for a
 // line that carries a device's names as the device sent them.
 std::string runDirect(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936);
-
-// What runDirect captures, or nothing when the program could not be started at all:
-// for verdicts where an empty answer means success (a device shell's mv).
-std::optional<std::string> runDirectIfStarted(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936);
 
 // What a tool printed and how it ended: for the actions whose verdict rests on both.
 struct ToolRun {
