@@ -62,7 +62,7 @@ RootOutcome rootOutcome(int exitCode, const std::string& answer) {
 }
 
 std::string remountVerdict(int exitCode, const std::string& answer) {
-  const std::string failed = "解锁system目录失败：" + decodeOutput(withoutTrailingLineBreaks(answer));
+  std::string failed = "解锁system目录失败：" + decodeOutput(withoutTrailingLineBreaks(answer));
   for (const char* text : kNotPossible) {
     if (containsIgnoringCase(answer, text)) return failed + "（此设备不允许解锁：需要userdebug版本并已解锁bootloader）";
   }
