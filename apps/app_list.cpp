@@ -3,6 +3,7 @@
 #include "apps/list_colorizer.h"
 #include "apps/package_list.h"
 #include "bridge/adb_bridge.h"
+#include "bridge/adb_verdict.h"
 #include "context/action_worker.h"
 #include "context/log.h"
 #include "host/adb_texts.h"
@@ -65,8 +66,12 @@ void readAppList(AppContext& app) {
 }
 
 void uninstallPackage(AppContext& app, const std::string& serial, const std::string& package) {
-  const std::string answer = runOnDevice(app, serial, kUninstall + quoteArgument(package));
-  const bool removed = answer.find(adb_texts::kSuccess) != std::string::npos;
+  const std::string command = adb_texts::kAdb + std::string(adb_texts::kSerialOption) + quoteArgument(serial) +
+                              kUninstall + quoteArgument(package);
+  // adb's status and both streams: an old package manager answered "Failure [...]"
+  // with status 0, and adb's own refusals come on standard error.
+  const ToolRun uninstall = runTool(toolCommandLine(app.adbBridge.toolDirectory(), command));
+  const bool removed = packageCommandSucceeded(uninstall);
   app.ui.setEnabled(ControlId::按钮_卸载应用, true);
   appendLog(app.ui, std::string("卸载") + (removed ? "成功" : "失败") + "，请刷新应用列表");
   clearPicked(app);

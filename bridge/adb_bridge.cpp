@@ -1,5 +1,6 @@
 #include "bridge/adb_bridge.h"
 
+#include "bridge/adb_verdict.h"
 #include "bridge/raw_answer.h"
 #include "context/app_context.h"
 #include "context/log.h"
@@ -9,12 +10,6 @@
 #include "host/console_runner.h"
 #include "host/platform.h"
 #include "host/text_rules.h"
-
-namespace {
-
-bool startsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
-
-}  // namespace
 
 std::string toolCommandLine(const std::string& toolDirectory, const std::string& command) {
   const std::size_t nameEnd = command.find(' ');
@@ -38,8 +33,10 @@ bool AdbBridge::connect(AppContext& app, const std::string& address) {
   pumpPendingMessages();
   appendLog(app.ui, std::string("发送：") + adb_texts::kAdb + adb_texts::kConnect + address);
   // The address is typed by the user: one argument, whatever it holds.
-  const std::string answer = run(std::string(adb_texts::kAdb) + adb_texts::kConnect + quoteArgument(address));
-  if (startsWith(answer, adb_texts::kConnected) || startsWith(answer, adb_texts::kAlreadyConnected)) {
+  const ToolRun connection = runTool(
+      toolCommandLine(toolDirectory_, std::string(adb_texts::kAdb) + adb_texts::kConnect + quoteArgument(address)));
+  if (adbSucceeded(connection) && (hasLineStarting(connection.output, adb_texts::kConnected) ||
+                                   hasLineStarting(connection.output, adb_texts::kAlreadyConnected))) {
     appendLog(app.ui, "已连接到 " + address);
     showDeviceState(app.ui, "连接成功");
     app.deviceConnected = true;
@@ -73,10 +70,12 @@ void AdbBridge::listPackages(AppContext& app, const std::string& address, const 
   appendLog(app.ui, "总共：" + std::to_string(lines.size()) + "  个APP");
 }
 
-void AdbBridge::runLogged(AppContext& app, const std::string& command) {
+bool AdbBridge::runLogged(AppContext& app, const std::string& command) {
   const std::string commandLine = toolCommandLine(toolDirectory_, command);
   appendLog(app.ui, "输入：" + commandLine);
-  appendLog(app.ui, "返回：" + decodeOutput(runConsoleProgram(commandLine)));
+  const ToolRun answer = runTool(commandLine);
+  appendLog(app.ui, "返回：" + decodeOutput(answer.output));
+  return adbSucceeded(answer);
 }
 
 bool AdbBridge::getState(AppContext& app) {

@@ -1,8 +1,10 @@
 #include "bridge/adb_bridge.h"
+#include "bridge/adb_verdict.h"
 #include "context/app_context.h"
 #include "context/log.h"
 #include "host/adb_texts.h"
 #include "host/command_line.h"
+#include "host/console_runner.h"
 #include "host/local_files.h"
 
 namespace {
@@ -16,9 +18,11 @@ bool AdbBridge::installApk(AppContext& app, const std::string& apkPath, const st
   // are called: each is one argument of adb, and the log shows them as adb got them.
   const std::string command = std::string(adb_texts::kAdb) + adb_texts::kSerialOption + quoteArgument(target) +
                               kInstallReplacing + quoteArgument(apkPath);
-  const std::string answer = run(command);
+  // Both streams: "Success" came on standard error from some adb versions, and the
+  // failure ("adb: failed to install ...: Failure [...]") comes there today.
+  const ToolRun install = runTool(toolCommandLine(toolDirectory(), command));
   appendLog(app.ui, "发送：" + command);
-  if (answer.find(adb_texts::kSuccess) != std::string::npos) {
+  if (packageCommandSucceeded(install)) {
     appendLog(app.ui, "已安装 " + fileNameOf(apkPath));
     return true;
   }

@@ -25,7 +25,9 @@ void onDisconnectClicked(AppContext& app, const EventArgs&) {
     return;
   }
   startActionWorker(app, {}, [&app, serial] {
-    app.adbBridge.runLogged(app, std::string(adb_texts::kAdb) + adb_texts::kDisconnect + quoteArgument(serial));
+    const bool dropped =
+        app.adbBridge.runLogged(app, std::string(adb_texts::kAdb) + adb_texts::kDisconnect + quoteArgument(serial));
+    appendLog(app.ui, dropped ? "已断开连接 " + serial : std::string("断开连接失败"));
   });
 }
 

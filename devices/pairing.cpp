@@ -1,6 +1,7 @@
 #include "devices/pairing.h"
 
 #include "bridge/adb_bridge.h"
+#include "bridge/adb_verdict.h"
 #include "context/action_worker.h"
 #include "context/log.h"
 #include "host/code_page.h"
@@ -54,24 +55,14 @@ bool isIpv4(const std::string& host) {
   return start == host.size() + 1;
 }
 
-bool hasLineStarting(const std::string& answer, const std::string& start) {
-  for (std::size_t at = 0; at < answer.size();) {
-    if (answer.compare(at, start.size(), start) == 0) return true;
-    const std::size_t end = answer.find('\n', at);
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return false;
-}
-
 void pairWorker(AppContext& app, const std::string& address, const std::string& code) {
   appendLog(app.ui, std::string("发送：") + kPair + address + " " + code);
   const std::string command = kPair + quoteArgument(address) + " " + quoteArgument(code);
-  const std::string answer = runDirect(toolCommandLine(app.adbBridge.toolDirectory(), command));
-  appendLog(app.ui, "返回：" + decodeOutput(answer));
+  const ToolRun pairing = runTool(toolCommandLine(app.adbBridge.toolDirectory(), command));
+  appendLog(app.ui, "返回：" + decodeOutput(pairing.output));
 
   std::string verdict;
-  switch (pairingOutcome(answer)) {
+  switch (pairingOutcome(pairing.started ? pairing.exitCode : -1, pairing.output)) {
     case PairingOutcome::Paired:
       appendLog(app.ui, "配对成功：" + address);
       app.ui.setText(ControlId::IP编辑框1, address.substr(0, address.rfind(':')));
@@ -107,8 +98,8 @@ bool isPairingCode(const std::string& code) {
   return code.size() == kCodeDigits && std::all_of(code.begin(), code.end(), isDigit);
 }
 
-PairingOutcome pairingOutcome(const std::string& answer) {
-  if (hasLineStarting(answer, kPaired)) return PairingOutcome::Paired;
+PairingOutcome pairingOutcome(int exitCode, const std::string& answer) {
+  if (adbSucceeded(exitCode, answer) && hasLineStarting(answer, kPaired)) return PairingOutcome::Paired;
   if (answer.find(kWrongCode) != std::string::npos) return PairingOutcome::WrongCode;
   if (answer.find(kUnreachable) != std::string::npos) return PairingOutcome::Unreachable;
   return PairingOutcome::Failed;

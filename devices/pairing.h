@@ -22,14 +22,15 @@ std::optional<std::string> pairingAddress(const std::string& typed);
 // True for exactly six digits (a leading 0 is a digit like any other).
 bool isPairingCode(const std::string& code);
 
-// adb's verdict on a pairing, read from its answer.
+// adb's verdict on a pairing, read from its exit status and its answer (both streams).
+// adb exits with 0 after a failed pairing too: its answer tells them apart.
 enum class PairingOutcome {
-  Paired,       // "Successfully paired to H:P [guid=...]"
+  Paired,       // "Successfully paired to H:P [guid=...]", adb succeeded (adb_verdict.h)
   WrongCode,    // "Failed: Wrong password or connection was dropped."
   Unreachable,  // "Failed: Unable to start pairing client." (nothing listens there)
   Failed,       // anything else: an adb without pairing, a server error, no answer
 };
-PairingOutcome pairingOutcome(const std::string& answer);
+PairingOutcome pairingOutcome(int exitCode, const std::string& answer);
 
 // 按钮_配对 (window's thread): the form, the checks, then the pairing on a worker; the
 // button is disabled until the worker has ended.

@@ -1,5 +1,5 @@
 #include "bridge/adb_bridge.h"
-#include "bridge/raw_answer.h"
+#include "bridge/adb_verdict.h"
 #include "context/log.h"
 #include "files/file_download.h"
 #include "files/logged_device_run.h"
@@ -7,17 +7,6 @@
 #include "host/code_page.h"
 #include "host/command_line.h"
 #include "host/desktop_folder.h"
-
-namespace {
-
-// adb pull's answers: "1 file pulled" (since 2016), "N KB/s (N bytes in T s)" before;
-// every failure reads "adb: error: ...".
-bool filePulled(const std::string& answer) {
-  return !containsIgnoringCase(answer, "error") &&
-         (containsIgnoringCase(answer, "pulled") || containsIgnoringCase(answer, "bytes in"));
-}
-
-}  // namespace
 
 void downloadFromBrowser(AppContext& app, const RemoteEntry& entry) {
   const std::string target = app.selectedTarget.get();
@@ -28,12 +17,13 @@ void downloadFromBrowser(AppContext& app, const RemoteEntry& entry) {
   const std::string desktop = desktopFolderWithSeparator();
   // The local name is the device's own: a name code page 936 cannot hold arrives whole.
   const std::string local = encodeForDevice(desktop) + entry.deviceName;
-  const std::string answer =
+  const ToolRun pull =
       runLoggedOnDevice(app, adbLine(app.adbBridge.toolDirectory(), target,
                                      "pull " + quoteArgument(entry.devicePath()) + " " + quoteArgument(local)));
-  if (filePulled(answer)) {
+  if (filePulled(pull)) {
     appendLog(app.ui, "文件保存在：" + desktop + entry.shownName);
   } else {
-    appendLog(app.ui, "文件下载失败：" + decodeOutput(withoutTrailingLineBreaks(answer)));
+    const std::string why = failureLine(pull.output);
+    appendLog(app.ui, "文件下载失败：" + (why.empty() ? std::string("adb 没有返回结果") : decodeOutput(why)));
   }
 }

@@ -2,31 +2,32 @@
 // device) with the command and adb's answer in the log and a verdict line after them.
 //
 // The verdict reads the whole answer, standard output and standard error alike (adb
-// prints a push's outcome on standard error since 2024, on standard output before):
-// success only when the answer shows it, every other outcome a failure line that
-// carries adb's own words. Safe from any thread; runs on the workers.
+// prints a push's outcome on standard error since 2024, on standard output before),
+// and adb's exit status: success only when adb succeeded (adb_verdict.h) and the answer
+// shows it, every other outcome a failure line that carries adb's own words. Safe from
+// any thread; runs on the workers.
 #pragma once
 
 #include "context/app_context.h"
+#include "host/console_runner.h"
 
-#include <optional>
 #include <string>
 
 // What a successful answer looks like.
 enum class WriteSuccess {
-  Pushed,  // adb push: the answer reports the file "pushed"
-  Silent,  // a device shell's mv: no text at all
+  Pushed,  // adb push: the answer reports the file "pushed" (a summary line)
+  Silent,  // a device shell's mv: no text at all (adb's notices aside)
 };
 
 inline constexpr char kWriteSucceeded[] = "上传成功";
 inline constexpr char kWriteReadOnly[] = "上传失败：只读文件系统";
 inline constexpr char kWriteNoSuchFile[] = "上传失败：没有这样的文件或目录";
-// Followed by the last line of adb's answer, or by kNoAnswer when there was none.
+// Followed by adb's last error line, else the last line of its answer, else kNoAnswer.
 inline constexpr char kWriteFailed[] = "上传失败：";
 inline constexpr char kNoAnswer[] = "adb 没有返回结果";
 
-// The verdict line for adb's raw (UTF-8) answer; nothing when adb could not be started.
-std::string writeVerdict(const std::optional<std::string>& answer, WriteSuccess success);
+// The verdict line for adb's run, its answer raw (UTF-8).
+std::string writeVerdict(const ToolRun& run, WriteSuccess success);
 
 // Logs "发送：" + command, runs the tool directory's adb with it (directly, no command
 // interpreter: the command's words are written with quoteArgument), logs "返回：" +

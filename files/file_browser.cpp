@@ -1,6 +1,7 @@
 #include "files/file_browser.h"
 
 #include "bridge/adb_bridge.h"
+#include "bridge/adb_verdict.h"
 #include "context/action_worker.h"
 #include "context/log.h"
 #include "files/file_download.h"
@@ -84,13 +85,25 @@ void enterDirectory(AppContext& app) {
   }
 }
 
+// The verdict line of a command on the device: `done` when adb succeeded, else
+// `failed` + the line that says why (adb_verdict.h).
+void logVerdict(AppContext& app, const ToolRun& run, const std::string& done, const std::string& failed) {
+  if (adbSucceeded(run)) {
+    appendLog(app.ui, done);
+    return;
+  }
+  const std::string why = failureLine(run.output);
+  appendLog(app.ui, failed + (why.empty() ? std::string("adb 没有返回结果") : decodeOutput(why)));
+}
+
 void deleteEntry(AppContext& app) {
   const std::optional<RemoteEntry> entry = selectedEntry(app);
   if (!entry) return;
   const std::optional<std::string> target = chosenDevice(app);
   if (!target) return;
   const std::string command = (entry->folder ? "rm -r " : "rm ") + quoteForSh(entry->devicePath());
-  runLoggedOnDevice(app, adbShellLine(app.adbBridge.toolDirectory(), *target, command));
+  logVerdict(app, runLoggedOnDevice(app, adbShellLine(app.adbBridge.toolDirectory(), *target, command)),
+             "已删除：" + entry->shownName, "删除失败：");
   startListing(app, currentDirectory(app));
 }
 
@@ -101,7 +114,8 @@ void createFolder(AppContext& app) {
   if (!target) return;
   const std::string directory = currentDirectory(app);
   const std::string command = "mkdir " + quoteForSh(directory + encodeForDevice(answer->front()));
-  runLoggedOnDevice(app, adbShellLine(app.adbBridge.toolDirectory(), *target, command));
+  logVerdict(app, runLoggedOnDevice(app, adbShellLine(app.adbBridge.toolDirectory(), *target, command)),
+             "已新建文件夹：" + answer->front(), "新建文件夹失败：");
   startListing(app, directory);
 }
 

@@ -1,6 +1,7 @@
 #include "files/file_download.h"
 
 #include "bridge/adb_bridge.h"
+#include "bridge/adb_verdict.h"
 #include "context/action_worker.h"
 #include "context/log.h"
 #include "devices/target.h"
@@ -9,6 +10,7 @@
 #include "host/command_line.h"
 #include "host/console_runner.h"
 #include "host/desktop_folder.h"
+#include "host/platform.h"
 
 namespace {
 
@@ -19,6 +21,14 @@ void refuse(AppContext& app, const char* message) {
 }
 
 }  // namespace
+
+bool filePulled(const ToolRun& pull) {
+  if (!adbSucceeded(pull)) return false;
+  for (const std::string& line : answerLines(pull.output)) {
+    if (isTransferSummary(line)) return true;
+  }
+  return false;
+}
 
 std::string pullCommand(const std::string& target, const std::string& remotePath, const std::string& localFolder) {
   return std::string(adb_texts::kAdb) + adb_texts::kSerialOption + quoteArgument(target) + " pull " +
@@ -52,6 +62,14 @@ void downloadWorker(AppContext& app) {
   const std::string commandLine =
       toolCommandLine(app.adbBridge.toolDirectory(), pullCommand(targetAddress(app), directory + name, folder));
   appendLog(app.ui, "输入：" + commandLine);
-  appendLog(app.ui, "返回：" + decodeOutput(runDirect(commandLine)));
+  const ToolRun pull = runTool(commandLine);
+  appendLog(app.ui, "返回：" + decodeOutput(pull.output));
+  if (filePulled(pull)) {
+    const bool separated = folder.back() == '\\' || folder.back() == '/';
+    appendLog(app.ui, "文件保存在：" + folder + (separated ? "" : kPathSeparator) + name);
+  } else {
+    const std::string why = failureLine(pull.output);
+    appendLog(app.ui, "文件下载失败：" + (why.empty() ? std::string("adb 没有返回结果") : decodeOutput(why)));
+  }
   app.ui.setEnabled(ControlId::按钮_拷贝, true);
 }

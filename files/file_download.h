@@ -12,6 +12,7 @@
 #include "context/app_context.h"
 #include "context/event_args.h"
 #include "context/remote_entry.h"
+#include "host/console_runner.h"
 
 #include <string>
 
@@ -26,9 +27,14 @@ void onChooseDownloadFolderClicked(AppContext& app, const EventArgs& args);
 void onDownloadClicked(AppContext& app, const EventArgs& args);
 
 // Reads the three boxes, refuses an empty name or folder with a message box, pulls
-// directory + name into the folder with the command and answer logged, and enables
-// 按钮_拷贝 again on every path.
+// directory + name into the folder with the command and answer logged, then
+// "文件保存在：" + folder + name when the file was pulled, else "文件下载失败：" + the
+// line that says why; enables 按钮_拷贝 again on every path.
 void downloadWorker(AppContext& app);
+
+// A pull succeeded: adb exited with 0, printed no error line and reported the file
+// pulled ("1 file pulled", before 2016 "... bytes in ...").
+bool filePulled(const ToolRun& pull);
 
 // "adb -s " + target + " pull " + remote path + " " + local folder, each word written
 // for adb's command line.
@@ -36,6 +42,6 @@ std::string pullCommand(const std::string& target, const std::string& remotePath
 
 // The browser's "下载文件": pulls the entry onto the user's desktop under its own name,
 // on the calling (window's) thread. Refuses with "请选择操作设备" when no device is
-// chosen. Logs "文件保存在：" and the local path only when adb reports the file pulled;
-// otherwise a failure line with adb's answer.
+// chosen. Logs "文件保存在：" and the local path only when the file was pulled
+// (filePulled); otherwise "文件下载失败：" + the line that says why.
 void downloadFromBrowser(AppContext& app, const RemoteEntry& entry);

@@ -111,8 +111,13 @@ class PosixChildProcess : public ChildProcess {
       // its group's) cannot be reused, so endTree never reaches a stranger.
       siginfo_t info{};
       const int result = waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
-      if ((result == 0 && info.si_pid == pid_) || (result < 0 && errno == ECHILD)) {
+      if (result == 0 && info.si_pid == pid_) {
+        exitCode_ = info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
         exited_ = true;
+        break;
+      }
+      if (result < 0 && errno == ECHILD) {
+        exited_ = true;  // collected elsewhere: its status is gone
         break;
       }
       if (std::chrono::steady_clock::now() >= deadline) break;
@@ -121,6 +126,8 @@ class PosixChildProcess : public ChildProcess {
     return exited_;
   }
 
+  int exitCode() override { return exited_ ? exitCode_ : -1; }
+
   void endTree() override { kill(ownGroup_ ? -pid_ : pid_, SIGKILL); }
 
  private:
@@ -128,6 +135,7 @@ class PosixChildProcess : public ChildProcess {
   int pipes_[2];
   const bool ownGroup_;
   bool exited_ = false;
+  int exitCode_ = -1;
 };
 
 // The arguments the program is started with: the interpreter's, or the command line

@@ -89,6 +89,13 @@ class Win32ChildProcess : public ChildProcess {
     return WaitForSingleObject(process_, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
   }
 
+  int exitCode() override {
+    // Asked of an ended process only: a tool may exit with 259, STILL_ACTIVE's value.
+    DWORD code = 0;
+    if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0 || !GetExitCodeProcess(process_, &code)) return -1;
+    return static_cast<int>(code);
+  }
+
   void endTree() override {
     if (!job_ || !TerminateJobObject(job_, 1)) TerminateProcess(process_, 1);
   }

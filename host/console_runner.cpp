@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <optional>
 #include <thread>
 #include <utility>
 
@@ -118,9 +117,10 @@ class StopperLink {
 
 // The capture of runCommand, runDirect and runCommandLive: one merged pipe polled on
 // the caller's thread. Returns true when the stopper ended it. `started`, when given,
-// tells whether the program could be started at all.
+// tells whether the program could be started at all; `exitCode`, when given, receives
+// the exit status of a program that ended by itself.
 bool captureMerged(const std::string& commandLine, ChildProcess::Start how, CodePage lineCode, CaptureTarget& target,
-                   RunStopper* stopper = nullptr, bool* started = nullptr) {
+                   RunStopper* stopper = nullptr, bool* started = nullptr, int* exitCode = nullptr) {
   if (stopper && stopper->stopped()) return true;
   const std::unique_ptr<ChildProcess> child =
       ChildProcess::start(commandLine, how, ChildProcess::Streams::Merged, lineCode,
@@ -156,6 +156,7 @@ bool captureMerged(const std::string& commandLine, ChildProcess::Start how, Code
     child->waitForOutput(1);  // waitPumping(1), woken early by output where the pipe allows
   }
   target.polled(true);
+  if (exitCode != nullptr) *exitCode = child->exitCode();
   return false;
 }
 
@@ -180,13 +181,13 @@ std::string runDirect(const std::string& commandLine, CodePage lineCode) {
   return gathered.output;
 }
 
-std::optional<std::string> runDirectIfStarted(const std::string& commandLine, CodePage lineCode) {
+ToolRun runTool(const std::string& commandLine, CodePage lineCode) {
   Gathered gathered(nullptr, false);
-  bool started = false;
-  captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, gathered, nullptr, &started);
-  if (!started) return std::nullopt;
-  noticeAnswer(gathered.output);
-  return gathered.output;
+  ToolRun run;
+  captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, gathered, nullptr, &run.started, &run.exitCode);
+  if (run.started) noticeAnswer(gathered.output);
+  run.output = std::move(gathered.output);
+  return run;
 }
 
 std::string runConsoleProgram(const std::string& commandLine, CodePage lineCode) {

@@ -10,7 +10,6 @@
 #include "host/code_page.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 
 // Receives one chunk of output; a non-zero result stops the capture (the chunk is
@@ -47,9 +46,17 @@ bool runCommandLive(const std::string& commandLine, const PieceSink& sink, RunSt
 // line that carries a device's names as the device sent them.
 std::string runDirect(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936);
 
-// What runDirect captures, or nothing when the program could not be started at all:
-// for verdicts where an empty answer means success (a device shell's mv).
-std::optional<std::string> runDirectIfStarted(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936);
+// What a tool printed and how it ended: for the actions whose verdict rests on both.
+struct ToolRun {
+  std::string output;  // standard output and standard error in the order written (one pipe)
+  int exitCode = -1;   // the tool's exit status; -1 when it did not start or is unknown
+  bool started = false;
+};
+
+// What runDirect captures, with the tool's exit status and whether it started at all.
+// Standard error shares the pipe, so adb's errors (on standard error) stand in place
+// among its other lines, wherever each adb version prints them.
+ToolRun runTool(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936);
 
 // Runs the command line directly, without an interpreter (on POSIX it is split into
 // arguments by the Windows rules, see command_line.h), hidden, waits for its end and

@@ -244,18 +244,43 @@ TEST_F(AppListTest, UninstallQuestionsAndRefusals) {
   }
 }
 
-TEST_F(AppListTest, AnAnswerWithoutSuccessIsAFailure) {
-  adb.on("*list packages*").out(kMixedAnswer);
-  adb.on("*uninstall*").out("Failure [DELETE_FAILED_INTERNAL_ERROR]\n");
-  AppFixture& app = startWithDevice();
-  readList();
-  pickRow(0);
-  app.window.setText(ControlId::编辑框_输出, "");
-  app.window.answerNextBox(BoxAnswer::Ok);
-  app.window.click(ControlId::按钮_卸载应用);
-  ASSERT_TRUE(app.settle());
-  EXPECT_EQ(log(), (std::vector<std::string>{"发送：adb -s SER uninstall  com.example", "卸载失败，请刷新应用列表"}));
-  EXPECT_TRUE(app.window.isEnabled(ControlId::按钮_卸载应用));
+// Success needs adb's status 0, no error line and "Success" on either stream.
+TEST(AppListUninstall, TheVerdictTakesAdbsStatusAndBothStreams) {
+  struct Case {
+    std::string out;
+    std::string err;
+    int exitCode;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"Success\n", "", 0, true},
+      {"", "Success\r\n", 0, true},
+      {"Failure [DELETE_FAILED_INTERNAL_ERROR]\n", "", 1, false},
+      // An old package manager: the failure with status 0.
+      {"Failure [DELETE_FAILED_INTERNAL_ERROR]\n", "", 0, false},
+      {"Failure [only root can delete system app for a particular user]\n", "", 1, false},
+      {"Success\n", "", 1, false},
+      {"", "adb.exe: device offline\r\n", 1, false},
+      {"", "error: closed\n", 0, false},
+      {"", "", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out + c.err);
+    AppListRig rig;
+    rig.adb.on("*list packages*").out(kMixedAnswer);
+    rig.adb.on("*uninstall*").out(c.out).err(c.err).exitCode(c.exitCode);
+    AppFixture& app = rig.startWithDevice();
+    rig.readList();
+    rig.pickRow(0);
+    app.window.setText(ControlId::编辑框_输出, "");
+    app.window.answerNextBox(BoxAnswer::Ok);
+    app.window.click(ControlId::按钮_卸载应用);
+    ASSERT_TRUE(app.settle());
+    EXPECT_EQ(rig.log(),
+              (std::vector<std::string>{"发送：adb -s SER uninstall  com.example",
+                                        std::string("卸载") + (c.removed ? "成功" : "失败") + "，请刷新应用列表"}));
+    EXPECT_TRUE(app.window.isEnabled(ControlId::按钮_卸载应用));
+  }
 }
 
 // A package name is the device's own text: whatever it holds, the uninstall removes

@@ -293,9 +293,9 @@ TEST_F(ApkInstallTest, InstallAddressesTheChosenDeviceOrTheConnectedAddress) {
   }
 }
 
-// adb's verdict: "Success" on standard output. Its failures arrive on standard error,
-// which the bridge never reads.
-TEST_F(ApkInstallTest, OnlySuccessOnStandardOutputCountsAsInstalled) {
+// adb's verdict: status 0, no error line and "Success", on either stream (adb of 2015
+// to 2017 printed it on standard error); its failures arrive on standard error.
+TEST_F(ApkInstallTest, SuccessNeedsAdbsStatusZeroAndNoErrorLine) {
   struct Answer {
     std::string out;
     std::string err;
@@ -317,6 +317,11 @@ TEST_F(ApkInstallTest, OnlySuccessOnStandardOutputCountsAsInstalled) {
       {"", "adb.exe: more than one device/emulator\n", 1, false},
       {"success\n", "", 0, false},
       {"", "", 0, false},
+      {"", "Success\n", 0, true},
+      {kInstalled, "", 1, false},
+      // The package manager of an old device answered its failure with status 0.
+      {"\tpkg: /data/local/tmp/app.apk\r\nFailure [INSTALL_FAILED_ALREADY_EXISTS]\r\n", "", 0, false},
+      {kInstalled, "adb: error: closed\n", 0, false},
   };
   AppFixture& app = start();
   for (const Answer& answer : answers) {

@@ -70,6 +70,42 @@ TEST_F(ConsoleRunnerTest, RunConsoleProgramReturnsStandardOutputOnly) {
   EXPECT_EQ(runConsoleProgram(adb + " get-state"), "device");
 }
 
+// The verdicts' run: both streams as written, and how the tool ended, whatever the
+// status (adb gives 0, 1 and 255; a tool may give any byte).
+TEST_F(ConsoleRunnerTest, RunToolGivesBothStreamsInOrderAndTheExitStatus) {
+  Scenario scenario;
+  scenario.on("push ok").err("x: 1 file pushed, 0 skipped.\n");
+  scenario.on("push bad")
+      .out("BUILD: 1 file pushed, 0 skipped.\n")
+      .err("adb: error: failed to copy 'BUILD' to '/data/local/tmp/BUILD': remote fchown() failed\n")
+      .exitCode(1);
+  scenario.on("shell threw").err("\nException occurred while executing 'list':\n").exitCode(255);
+  scenario.on("status 7").exitCode(7);
+  install(scenario);
+
+  const ToolRun ok = runTool(adb + " push ok");
+  EXPECT_TRUE(ok.started);
+  EXPECT_EQ(ok.exitCode, 0);
+  EXPECT_EQ(ok.output, piped("x: 1 file pushed, 0 skipped.\n"));
+
+  const ToolRun bad = runTool(adb + " push bad");
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_EQ(bad.output, piped("BUILD: 1 file pushed, 0 skipped.\nadb: error: failed to copy 'BUILD' to "
+                              "'/data/local/tmp/BUILD': remote fchown() failed\n"));
+
+  EXPECT_EQ(runTool(adb + " shell threw").exitCode, 255);
+  const ToolRun seven = runTool(adb + " status 7");
+  EXPECT_EQ(seven.exitCode, 7);
+  EXPECT_EQ(seven.output, "");
+}
+
+TEST_F(ConsoleRunnerTest, RunToolOfAMissingProgramSaysItDidNotStart) {
+  const ToolRun missing = runTool(pathText(run.folder() / "adb") + " devices");
+  EXPECT_FALSE(missing.started);
+  EXPECT_EQ(missing.exitCode, -1);
+  EXPECT_EQ(missing.output, "");
+}
+
 TEST_F(ConsoleRunnerTest, NothingPrintedGivesEmptyText) {
   install(Scenario());
   EXPECT_EQ(runCommand(adb + " kill-server"), "");

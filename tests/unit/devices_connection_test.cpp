@@ -14,24 +14,34 @@ struct ConnectRig : DevicesRig {
   }
 };
 
-TEST(Connect, TheAnswerDecidesTheOutcome) {
+// adb exits with 0 after "failed to connect to ..." too (the server's answer printed as
+// it came): success needs status 0, no error line, and the server's words of success.
+TEST(Connect, TheStatusAndTheAnswerDecideTheOutcome) {
   struct Case {
     std::string answer;
     bool connected;
+    int exitCode = 0;
+    std::string errors = "";  // on standard error, before the answer
   };
   const Case cases[] = {
       {"connected to 192.168.3.250:5555\n", true},
+      {"connected to 192.168.3.250:5555\r\n", true},
       {"already connected to 192.168.3.250:5555\n", true},
+      {"connected to 192.168.3.250:5555\n", true, 0,
+       "* daemon not running; starting now at tcp:5037\n* daemon started successfully\n"},
       {"failed to connect to 192.168.3.250:5555\n", false},
       {"failed to authenticate to 192.168.3.250:5555\n", false},
       {"cannot connect to 192.168.3.250:5555: No connection could be made (10061)\n", false},
       {" connected to 192.168.3.250:5555\n", false},
       {"", false},
+      {"connected to 192.168.3.250:5555\n", false, 1},
+      {"", false, 1, "* failed to start daemon\nerror: cannot connect to daemon\n"},
+      {"connected to 192.168.3.250:5555\n", false, 0, "error: protocol fault (couldn't read status)\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(c.errors + c.answer);
     ConnectRig rig;
-    rig.adb.on("connect 192.168.3.250:5555").out(c.answer);
+    rig.adb.on("connect 192.168.3.250:5555").err(c.errors).out(c.answer).exitCode(c.exitCode);
     rig.adb.on("devices").out(devicesAnswer({"192.168.3.250:5555\tdevice"}));
     rig.adb.on("*ro.product.model").out("Pixel\n");
     rig.start().app.deviceConnected = !c.connected;
@@ -135,8 +145,9 @@ TEST_F(DisconnectTest, LogsTheCommandLineAndTheAnswerAndChangesNothingElse) {
   app->window.click(ControlId::按钮_断开连接);
   ASSERT_TRUE(app->settle());
 
-  EXPECT_EQ(log(), (std::vector<std::string>{"输入：" + toolDirectory() + "adb disconnect 192.168.3.9:5555",
-                                             "返回：disconnected 192.168.3.9:5555 设备", ""}));
+  EXPECT_EQ(log(),
+            (std::vector<std::string>{"输入：" + toolDirectory() + "adb disconnect 192.168.3.9:5555",
+                                      "返回：disconnected 192.168.3.9:5555 设备", "", "已断开连接 192.168.3.9:5555"}));
   EXPECT_EQ(argumentsOf("adb"), (Calls{{"disconnect", "192.168.3.9:5555"}}));
   EXPECT_EQ(app->app.selectedTarget.get(), "192.168.3.9:5555");
   EXPECT_TRUE(app->app.deviceConnected);
@@ -145,13 +156,15 @@ TEST_F(DisconnectTest, LogsTheCommandLineAndTheAnswerAndChangesNothingElse) {
   EXPECT_TRUE(app->window.shownBoxes().empty());
 }
 
-TEST_F(DisconnectTest, AnAnswerOnStandardErrorLeavesTheAnswerEmpty) {
+// adb's refusal comes on standard error with status 1: it is shown, and is a failure.
+TEST_F(DisconnectTest, AnErrorOnStandardErrorIsShownAndIsAFailure) {
   adb.on("disconnect*").err("error: no such device '1.2.3.4:5555'\n").exitCode(1);
   start();
   app->app.selectedTarget.set("1.2.3.4:5555");
   app->window.click(ControlId::按钮_断开连接);
   ASSERT_TRUE(app->settle());
-  EXPECT_EQ(log(), (std::vector<std::string>{"输入：" + toolDirectory() + "adb disconnect 1.2.3.4:5555", "返回："}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"输入：" + toolDirectory() + "adb disconnect 1.2.3.4:5555",
+                                             "返回：error: no such device '1.2.3.4:5555'", "", "断开连接失败"}));
 }
 
 struct StateCheckTest : DevicesTest {

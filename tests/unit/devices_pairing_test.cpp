@@ -28,21 +28,35 @@ TEST(Pairing, AddressAndCodeChecks) {
   for (const std::string& bad : badCodes) EXPECT_FALSE(isPairingCode(bad)) << bad;
 }
 
-TEST(Pairing, AdbsAnswersTellTheOutcome) {
-  const std::pair<std::string, PairingOutcome> cases[] = {
-      {"Successfully paired to 192.168.1.7:37891 [guid=adb-R58M123-AbCdEf]\n", PairingOutcome::Paired},
-      {"* daemon not running; starting now at tcp:5037\n* daemon started successfully\n"
+// adb exits with 0 after a failed pairing too (the server's answer is printed as it
+// came), so the words decide; a status other than 0 or an error line is never a pairing.
+TEST(Pairing, AdbsStatusAndAnswersTellTheOutcome) {
+  struct Case {
+    int exitCode;
+    std::string answer;
+    PairingOutcome outcome;
+  };
+  const Case cases[] = {
+      {0, "Successfully paired to 192.168.1.7:37891 [guid=adb-R58M123-AbCdEf]\n", PairingOutcome::Paired},
+      {0, "Successfully paired to 192.168.1.7:37891 [guid=adb-R58M123-AbCdEf]\r\n", PairingOutcome::Paired},
+      {0,
+       "* daemon not running; starting now at tcp:5037\n* daemon started successfully\n"
        "Successfully paired to 192.168.1.7:37891 [guid=adb-R58M123-AbCdEf]\n",
        PairingOutcome::Paired},
-      {"Failed: Wrong password or connection was dropped.\n", PairingOutcome::WrongCode},
-      {"Failed: Unable to start pairing client.\n", PairingOutcome::Unreachable},
-      {"Failed: Successfully paired but server returned unknown response=\n", PairingOutcome::Failed},
-      {"Failed to parse address for pairing: bad\n", PairingOutcome::Failed},
-      {"adb: unknown command pair\n", PairingOutcome::Failed},
-      {"error: protocol fault (couldn't read status): connection reset\n", PairingOutcome::Failed},
-      {"", PairingOutcome::Failed},
+      {0, "Failed: Wrong password or connection was dropped.\n", PairingOutcome::WrongCode},
+      {0, "Failed: Unable to start pairing client.\n", PairingOutcome::Unreachable},
+      {0, "Failed: Successfully paired but server returned unknown response=\n", PairingOutcome::Failed},
+      {0, "Failed to parse address for pairing: bad\n", PairingOutcome::Failed},
+      {1, "adb: unknown command pair\n", PairingOutcome::Failed},
+      {1, "adb.exe: unknown command pair\r\n", PairingOutcome::Failed},
+      {1, "error: protocol fault (couldn't read status): connection reset\n", PairingOutcome::Failed},
+      {0, "", PairingOutcome::Failed},
+      // The words of success with a failing status, or followed by an error line.
+      {1, "Successfully paired to 192.168.1.7:37891 [guid=adb-R58M123-AbCdEf]\n", PairingOutcome::Failed},
+      {0, "Successfully paired to 192.168.1.7:37891 [guid=x]\nerror: closed\n", PairingOutcome::Failed},
+      {-1, "", PairingOutcome::Failed},
   };
-  for (const auto& [answer, outcome] : cases) EXPECT_EQ(pairingOutcome(answer), outcome) << answer;
+  for (const Case& c : cases) EXPECT_EQ(pairingOutcome(c.exitCode, c.answer), c.outcome) << c.answer;
 }
 
 struct PairingTest : ::testing::Test, DevicesRig {

@@ -2,6 +2,7 @@
 #include "files/remote_path.h"
 #include "tests/unit/files_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -148,6 +149,46 @@ TEST_F(FilesTest, DeletesAFolderRecursivelyAndAFileAloneThenListsAgain) {
   EXPECT_EQ(app.window.rowCount(ControlId::超级列表框_文件列表), 2);
 }
 
+// The verdict of a delete or a new folder: adb's status and the device's own words (a
+// device too old to pass the shell's status on answers a failure with status 0).
+TEST(FilesVerdicts, DeleteAndNewFolderSayWhetherTheyWorked) {
+  struct Case {
+    StorageMenuItem item;
+    std::string answer;  // on standard error, where the device's tools write errors
+    int exitCode;
+    std::string verdict;
+  };
+  const Case cases[] = {
+      {StorageMenuItem::删除, "", 0, "已删除：a.txt"},
+      {StorageMenuItem::删除, "rm: /sdcard/a.txt: Permission denied\n", 1,
+       "删除失败：rm: /sdcard/a.txt: Permission denied"},
+      {StorageMenuItem::删除, "rm: /sdcard/a.txt: Read-only file system\r\r\n", 0,
+       "删除失败：rm: /sdcard/a.txt: Read-only file system"},
+      {StorageMenuItem::删除, "adb.exe: device offline\r\n", 1, "删除失败：adb.exe: device offline"},
+      {StorageMenuItem::删除, "", 1, "删除失败：adb 没有返回结果"},
+      {StorageMenuItem::新建文件夹, "", 0, "已新建文件夹：new"},
+      {StorageMenuItem::新建文件夹, "mkdir: '/sdcard/new': File exists\n", 1,
+       "新建文件夹失败：mkdir: '/sdcard/new': File exists"},
+      {StorageMenuItem::新建文件夹, "mkdir: '/sdcard/new': Permission denied\n", 0,
+       "新建文件夹失败：mkdir: '/sdcard/new': Permission denied"},
+      {StorageMenuItem::新建文件夹, "error: no devices/emulators found\n", 1,
+       "新建文件夹失败：error: no devices/emulators found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    FilesRig rig;
+    rig.adb.on("-s SER shell ls /sdcard/").out(answerLines({"a.txt"}));
+    rig.adb.on("*rm*").err(c.answer).exitCode(c.exitCode);
+    rig.adb.on("*mkdir*").err(c.answer).exitCode(c.exitCode);
+    AppFixture& app = rig.startWithDevice();
+    rig.listAgain();
+    app.window.answerNextForm(std::vector<std::string>{"new"});
+    rig.menu(c.item == StorageMenuItem::删除 ? 0 : -1, c.item);
+    const std::vector<std::string> log = rig.log();
+    EXPECT_NE(std::find(log.begin(), log.end(), c.verdict), log.end());
+  }
+}
+
 TEST_F(FilesTest, ADeleteWithoutADeviceSendsNothing) {
   adb.on("-s SER shell ls /sdcard/").out(answerLines({"a.txt"}));
   AppFixture& app = startWithDevice();
@@ -218,9 +259,21 @@ TEST_F(FilesTest, DownloadReportsTheSavedFileOnlyWhenItArrived) {
             "文件下载失败：adb: error: failed to stat remote object '/sdcard/gone.txt': No such file or directory");
   for (const std::string& line : log()) EXPECT_NE(line, "文件保存在：" + desktop + "gone.txt");
 
+  // The summary of a file comes before that file's error, and adb exits with 1.
+  adb = Scenario();
+  adb.on("*pull*")
+      .err(
+          "/sdcard/a.txt: 1 file pulled, 0 skipped. 0.1 MB/s (12 bytes in 0.001s)\n"
+          "adb: error: cannot write '" +
+          encodeForDevice(desktop) + "a.txt': No space left on device\n")
+      .exitCode(1);
+  run.addTool("adb", adb);
+  menu(0, StorageMenuItem::下载文件);
+  EXPECT_EQ(log().back(), "文件下载失败：adb: error: cannot write '" + desktop + "a.txt': No space left on device");
+
   app.app.selectedTarget.set("");
   menu(0, StorageMenuItem::下载文件);
-  EXPECT_EQ(utf8Calls().size(), 3u);
+  EXPECT_EQ(utf8Calls().size(), 4u);
   EXPECT_EQ(app.window.shownBoxes().back().text, "请选择操作设备");
 }
 

@@ -1,6 +1,8 @@
 // The page "文件下载/上传": the download group, the local upload and the move into
 // /system/app/, driven through the window with a fake adb.
 
+#include "files/device_write.h"
+#include "files/file_download.h"
 #include "files/file_upload.h"
 #include "host/command_line.h"
 #include "host/desktop_folder.h"
@@ -93,14 +95,33 @@ TEST(Download, PullsTheNamedFileIntoTheFolderAndLogsAdbsWholeAnswer) {
     EXPECT_EQ(rig.argumentsOf("adb"),
               (Calls{{"get-state"}, {"-s", kTypedAddress, "pull", "/sdcard/handlelog.txt", folder}}));
     const std::vector<std::string> log = rig.textLines();
-    ASSERT_EQ(log.size(), 3u);
+    ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[0], "device:设备正常连接");
     EXPECT_EQ(log[1], "输入：" + rig.toolDirectory() + "adb -s " + kTypedAddress + " pull /sdcard/handlelog.txt " +
                           quoteArgument(folder));
     EXPECT_EQ(log[2].rfind("返回：/sdcard/handlelog.txt: 1 file pulled", 0), 0u) << log[2];
+    EXPECT_EQ(log[3], "文件保存在：" + folder + "handlelog.txt");
     EXPECT_TRUE(boxTexts(app).empty());
     EXPECT_TRUE(app.window.isEnabled(ControlId::按钮_拷贝));
   }
+}
+
+// A pull whose summary comes before the error for the same file, adb exiting with 1:
+// the user reads the failure and adb's reason, never where the file was saved.
+TEST(Download, ASummaryBeforeAnErrorIsAFailure) {
+  TransferRig rig;
+  rig.adb.on("-s * pull *")
+      .err(
+          "/sdcard/handlelog.txt: 1 file pulled, 0 skipped. 0.1 MB/s (12 bytes in 0.001s)\n"
+          "adb: error: cannot write '/tmp/handlelog.txt': No space left on device\n")
+      .exitCode(1);
+  AppFixture& app = rig.startOnPage();
+  app.window.type(ControlId::编辑框_拷贝文件存放路径, "/tmp");
+  rig.click(ControlId::按钮_拷贝);
+  EXPECT_EQ(rig.textLines().back(),
+            "文件下载失败：adb: error: cannot write '/tmp/handlelog.txt': No space left on device");
+  for (const std::string& line : rig.textLines()) EXPECT_EQ(line.rfind("文件保存在：", 0), std::string::npos) << line;
+  EXPECT_TRUE(app.window.isEnabled(ControlId::按钮_拷贝));
 }
 
 TEST(Download, RefusesWithoutADeviceOrWithoutNameOrFolder) {
@@ -260,6 +281,96 @@ TEST(Upload, TheVerdictFollowsAdbsAnswerOnEitherStream) {
     rig.click(ControlId::按钮_上传文件);
     EXPECT_EQ(rig.verdict(), c.verdict);
   }
+}
+
+// The user-visible line for a push whose summary comes before the device's error and
+// adb exits with 1: a failure in adb's words, not the summary's.
+TEST(Upload, ASummaryBeforeAnErrorIsAFailure) {
+  TransferRig rig;
+  rig.adb.on("-s * push *")
+      .err(
+          "/tmp/x.apk: 1 file pushed, 0 skipped. 3.3 MB/s (765 bytes in 0.000s)\n"
+          "adb: error: failed to copy '/tmp/x.apk' to '/data/local/tmp/x.apk': remote fchown() failed uid: 0 gid: "
+          "0: Operation not permitted\n")
+      .exitCode(1);
+  AppFixture& app = rig.startOnPage();
+  app.window.setText(ControlId::编辑框_上传文件路径, "/tmp/x.apk");
+  rig.click(ControlId::按钮_上传文件);
+  EXPECT_EQ(rig.verdict(),
+            "上传失败：adb: error: failed to copy '/tmp/x.apk' to '/data/local/tmp/x.apk': remote fchown() failed uid: "
+            "0 gid: 0: Operation not permitted");
+}
+
+// Push and move, from adb's status and lines: every age of adb, both streams merged
+// as written, Windows line ends.
+TEST(WriteVerdict, PushAndMove) {
+  struct Case {
+    WriteSuccess kind;
+    int exitCode;
+    std::string answer;
+    std::string verdict;
+  };
+  const std::string fchown =
+      "adb: error: failed to copy 'BUILD' to './data/local/tmp/BUILD': remote fchown() failed uid: 0 gid: 0: "
+      "Operation not permitted";
+  const Case cases[] = {
+      {WriteSuccess::Pushed, 0, "C:\\tmp\\x.apk: 1 file pushed, 0 skipped. 33.9 MB/s (1 bytes in 0.3s)\r\n",
+       "上传成功"},
+      {WriteSuccess::Pushed, 0, "x.apk: 2 files pushed. 734 files skipped. 6.5 MB/s (1 bytes in 1.000s)\n", "上传成功"},
+      // adb before 2016 gave the rate alone.
+      {WriteSuccess::Pushed, 0, "1234 KB/s (5678 bytes in 0.100s)\n", "上传成功"},
+      {WriteSuccess::Pushed, 0, "* daemon started successfully\nx: 1 file pushed, 0 skipped.\n", "上传成功"},
+      // A file named after an error is still pushed.
+      {WriteSuccess::Pushed, 0, "/tmp/Read-only file system.apk: 1 file pushed, 0 skipped.\n", "上传成功"},
+      {WriteSuccess::Pushed, 1, "BUILD: 1 file pushed, 0 skipped. 3.3 MB/s (765 bytes in 0.000s)\n" + fchown + "\n",
+       "上传失败：" + fchown},
+      {WriteSuccess::Pushed, 0, "BUILD: 1 file pushed, 0 skipped.\r\n" + fchown + "\r\n", "上传失败：" + fchown},
+      {WriteSuccess::Pushed, 1, "BUILD: 1 file pushed, 0 skipped.\n", "上传失败：BUILD: 1 file pushed, 0 skipped."},
+      {WriteSuccess::Pushed, 0, "", "上传失败：adb 没有返回结果"},
+      {WriteSuccess::Pushed, 1,
+       "adb: error: failed to copy 'x' to '/system/app/x': remote couldn't create file: Read-only file system\n",
+       "上传失败：只读文件系统"},
+      {WriteSuccess::Pushed, 1, "failed to copy 'x' to '/system/app/x': couldn't create file: Read-only file system\n",
+       "上传失败：只读文件系统"},
+      {WriteSuccess::Pushed, 1, "adb.exe: error: cannot stat 'C:\\x.apk': No such file or directory\r\n",
+       "上传失败：没有这样的文件或目录"},
+      {WriteSuccess::Pushed, 1, "adb: error: failed to copy 'x' to '/cache/x': remote No space left on device\n",
+       "上传失败：adb: error: failed to copy 'x' to '/cache/x': remote No space left on device"},
+      {WriteSuccess::Silent, 0, "", "上传成功"},
+      // adb's own notice about its server says nothing about the move.
+      {WriteSuccess::Silent, 0, "* daemon not running; starting now at tcp:5037\n* daemon started successfully\n",
+       "上传成功"},
+      {WriteSuccess::Silent, 1, "", "上传失败：adb 没有返回结果"},
+      {WriteSuccess::Silent, 0, "mv: bad '/sdcard/x.apk': Read-only file system\r\r\n", "上传失败：只读文件系统"},
+      {WriteSuccess::Silent, 0, "mv: can't rename '/sdcard/x.apk': Invalid cross-device link\n",
+       "上传失败：mv: can't rename '/sdcard/x.apk': Invalid cross-device link"},
+      {WriteSuccess::Silent, 255, "error: closed\n", "上传失败：error: closed"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(writeVerdict(ToolRun{c.answer, c.exitCode, true}, c.kind), c.verdict) << c.answer;
+  EXPECT_EQ(writeVerdict(ToolRun{}, WriteSuccess::Silent), "上传失败：adb 没有返回结果");
+}
+
+TEST(FilePulled, StatusErrorsAndSummaryTogether) {
+  struct Case {
+    int exitCode;
+    std::string answer;
+    bool pulled;
+  };
+  const Case cases[] = {
+      {0, "/sdcard/a.txt: 1 file pulled, 0 skipped. 0.1 MB/s (12 bytes in 0.001s)\n", true},
+      {0, "/sdcard/a.txt: 1 file pulled, 0 skipped.\r\n", true},
+      {0, "4 KB/s (12 bytes in 0.003s)\r\r\n", true},
+      {0, "/sdcard/error.log: 1 file pulled, 0 skipped.\n", true},
+      {0, "", false},
+      {1, "/sdcard/a.txt: 1 file pulled, 0 skipped.\n", false},
+      {1, "/sdcard/a.txt: 1 file pulled, 0 skipped.\nadb: error: cannot write 'C:\\a.txt': No space left on device\n",
+       false},
+      {1, "adb: error: failed to stat remote object '/sdcard/a.txt': Permission denied\n", false},
+      {1, "adb.exe: error: failed to stat remote object '/sdcard/a.txt': No such file or directory\r\n", false},
+      {0, "remote object '/sdcard/a.txt' does not exist\nerror: closed\n", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(filePulled(ToolRun{c.answer, c.exitCode, true}), c.pulled) << c.answer;
 }
 
 TEST(Upload, WithoutAdbTheUploadFails) {
