@@ -17,7 +17,7 @@ set -uo pipefail
 source "$(dirname "$0")/common.sh"
 cd "$REPO_ROOT" || exit 1
 
-FUZZ_BUILD="$REPO_ROOT/build-fuzz"
+FUZZ_BUILD="${FUZZ_BUILD:-$REPO_ROOT/build-fuzz}"  # another folder for a second build
 SEEDS="$REPO_ROOT/tests/fuzz/corpus"
 
 usage() {

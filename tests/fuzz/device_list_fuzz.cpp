@@ -1,5 +1,9 @@
 // `adb devices` answers and the state words: the lines the list keeps, the network
 // serials, and the change lines the tracker logs between two lists.
+//
+// The lines are cut by the text rules: a byte of 0x80 or more begins a two-byte
+// character, so a line break right after one belongs to that character and does not
+// end the line (adb's lines end in an ASCII state word, so this never happens).
 #include "bridge/raw_answer.h"
 #include "devices/device_entries.h"
 #include "devices/device_list.h"
@@ -9,6 +13,18 @@
 #include "host/platform.h"
 
 #include <set>
+
+namespace {
+
+// A line break in a parsed line that no lead byte (0x80 or more) stands right before.
+bool hasBreakOutsideCharacter(const std::string& text) {
+  for (std::size_t at = 0; (at = text.find(kToolLineBreak, at)) != std::string::npos; ++at) {
+    if (at == 0 || static_cast<unsigned char>(text[at - 1]) < 0x80) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string answer = inputText(data, size);
@@ -20,9 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const DeviceLine& line : lines) {
     FUZZ_CHECK(!line.serial.empty());
     FUZZ_CHECK(line.serial.find('\t') == std::string::npos);
-    // A line never reaches into the next one.
-    FUZZ_CHECK(line.serial.find(kToolLineBreak) == std::string::npos);
-    FUZZ_CHECK(line.state.find(kToolLineBreak) == std::string::npos);
+    // A line reaches into the next one only through a two-byte character.
+    FUZZ_CHECK(!hasBreakOutsideCharacter(line.serial) && !hasBreakOutsideCharacter(line.state));
     FUZZ_CHECK(answer.find(line.serial + "\t" + line.state) != std::string::npos ||
                (line.state.empty() && answer.find(line.serial) != std::string::npos));
     (void)isNetworkSerial(line.serial);

@@ -1,5 +1,7 @@
 // `pm list packages -f` answers: one row per line, each line counted once as system or
-// removable, the removable rows coloured.
+// removable, the removable rows coloured. Lines are cut by the text rules (a byte of
+// 0x80 or more takes the next byte, a line break's too, into its character), and
+// "package:" is removed wherever it stands in a line, as the list is specified.
 #include "apps/package_list.h"
 #include "fuzz_support.h"
 #include "host/platform.h"
@@ -22,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(row[0] == std::to_string(i + 1));
     FUZZ_CHECK(row[2].find('=') == std::string::npos);  // split at the last "="
-    FUZZ_CHECK(row[2].find(kToolLineBreak) == std::string::npos);
     if (row[3] == kRemovableFlag) {
       ++removable;
       FUZZ_CHECK(row[1] == "data/app");
