@@ -7,7 +7,8 @@
 #                                          before (build-fuzz/corpus/TARGET)
 #   scripts/fuzz.sh --ci [RUNS]           each target for a fixed number of inputs
 #                                          (default 10000) from its seeds alone, with a
-#                                          fixed random seed: the same inputs every time
+#                                          fixed random seed, without address
+#                                          randomisation: the same inputs every time
 #
 # Prints one line per target, "TARGET passed|failed ...", and exits non-zero when any
 # failed. A failing input is kept in build-fuzz/artifacts/; once the fault is fixed, it
@@ -50,6 +51,18 @@ if [ ${#TARGETS[@]} -eq 0 ]; then
   for program in "$FUZZ_BUILD"/bin/*_fuzz; do TARGETS+=("$(basename "$program" _fuzz)"); done
 fi
 
+# The same inputs every CI run need the same mutations: with address randomisation the
+# comparison-guided mutations take other values (pointers among them), and rereading
+# the corpus folder each second brings in inputs by time; CI runs without all three.
+LAUNCHER=()
+if [ "$MODE" = ci ]; then
+  if setarch "$(uname -m)" -R true 2>/dev/null; then
+    LAUNCHER=(setarch "$(uname -m)" -R)
+  else
+    say "fuzz: address randomisation cannot be turned off here; the inputs may differ between runs"
+  fi
+fi
+
 mkdir -p "$FUZZ_BUILD/artifacts" "$FUZZ_BUILD/logs"
 FAILED=0
 for target in "${TARGETS[@]}"; do
@@ -64,20 +77,22 @@ for target in "${TARGETS[@]}"; do
   # are), the target's growing corpus otherwise.
   if [ "$MODE" = ci ]; then
     work="$(mktemp -d)"
-    options=(-runs="$RUNS" -seed=1)
+    # Comparison-guided mutations take their values from what the code compared,
+    # pointers included, which differ from run to run with address randomisation.
+    options=(-runs="$RUNS" -seed=1 -use_cmp=0 -use_memmem=0 -reload=0)
   else
     work="$FUZZ_BUILD/corpus/$target"
     mkdir -p "$work"
     options=(-max_total_time="$SECONDS_EACH")
   fi
   say "fuzz: $target"
-  "$program" "$work" "$SEEDS/$target" "${options[@]}" -timeout=10 -max_len=4096 -print_final_stats=1 \
+  "${LAUNCHER[@]}" "$program" "$work" "$SEEDS/$target" "${options[@]}" -timeout=10 -max_len=4096 -print_final_stats=1 \
     -artifact_prefix="$FUZZ_BUILD/artifacts/$target-" >"$log" 2>&1
   rc=$?
   [ "$MODE" = ci ] && rm -rf "$work"
   runs="$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$' | tail -n1)"
   if [ "$rc" -eq 0 ]; then
-    echo "$target passed (${runs:-?} inputs)"
+    echo "$target passed (${runs:-?} inputs; $(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -n1))"
   else
     FAILED=$((FAILED + 1))
     echo "$target failed (exit $rc, ${runs:-?} inputs; log $log)"

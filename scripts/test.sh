@@ -136,8 +136,7 @@ window_test_suite() {
 fuzz_suite() {
   local start=$SECONDS log="$REPO_ROOT/build-fuzz/fuzz-ci.log" rc passed failed
   mkdir -p "$REPO_ROOT/build-fuzz"
-  sanitizer_launcher address,undefined
-  "${LAUNCHER[@]}" timeout 900 "$REPO_ROOT/scripts/fuzz.sh" --ci 2>&1 | tee "$log"
+  timeout 900 "$REPO_ROOT/scripts/fuzz.sh" --ci 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
   passed="$(grep -cE '^[a-z0-9_]+ passed' "$log")"
   failed="$(grep -cE '^[a-z0-9_]+ failed' "$log")"
