@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the native Debug build, the same under ASan+UBSan and
-# under TSan, the Windows cross build under Wine, and the window test that drives the
-# real window of velmora.exe. Installs what it lacks first. Exits non-zero when
-# anything failed; the last line sums the suites: "N passed, M failed".
+# under TSan, the fuzz targets for a fixed number of inputs each, the Windows cross
+# build under Wine, and the window test that drives the real window of velmora.exe.
+# Installs what it lacks first. Exits non-zero when anything failed; the last line
+# sums the suites: "N passed, M failed".
 set -uo pipefail
 # shellcheck source=scripts/common.sh
 source "$(dirname "$0")/common.sh"
@@ -130,6 +131,22 @@ window_test_suite() {
   fi
 }
 
+# The fuzz targets, each for a fixed number of inputs from its checked-in seeds
+# (scripts/fuzz.sh --ci): one passed or failed count per target.
+fuzz_suite() {
+  local start=$SECONDS log="$REPO_ROOT/build-fuzz/fuzz-ci.log" rc passed failed
+  mkdir -p "$REPO_ROOT/build-fuzz"
+  timeout 900 "$REPO_ROOT/scripts/fuzz.sh" --ci 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  passed="$(grep -cE '^[a-z0-9_]+ passed' "$log")"
+  failed="$(grep -cE '^[a-z0-9_]+ failed' "$log")"
+  if [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then
+    record fuzz "$passed" 1 $((SECONDS - start)) "(build failed or ended abnormally)"
+  else
+    record fuzz "$passed" "$failed" $((SECONDS - start))
+  fi
+}
+
 cleanup() {
   if [ -n "${WINEPREFIX:-}" ]; then timeout 30 wineserver -k 2>/dev/null || true; fi
   stop_xvfb
@@ -145,6 +162,7 @@ RUN_START=$SECONDS
 native_suite native "$REPO_ROOT/build-native" ""
 native_suite asan "$REPO_ROOT/build-asan" address
 native_suite tsan "$REPO_ROOT/build-tsan" thread
+fuzz_suite
 windows_suite
 window_test_suite
 
