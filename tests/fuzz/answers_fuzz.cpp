@@ -1,10 +1,16 @@
 // adb's short answers read by the program: getprop and get-state answers, the device
-// report's items, and the verdicts of a push, a move inside the device and a remount.
+// report's items, and the verdicts of adb's runs (any command, a package command, a
+// push, a move inside the device and a remount), from the answer and an exit status.
+#include "bridge/adb_verdict.h"
 #include "bridge/raw_answer.h"
 #include "files/device_write.h"
 #include "files/system_unlock.h"
 #include "fuzz_support.h"
 #include "host/code_page.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,20 +51,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A report item as the log shows it.
   FUZZ_CHECK(isStable936(decodeOutput(answer)));
 
-  // The verdicts: always one line of shown text; success only as the answer shows it.
+  // The verdicts of a run: success needs exit status 0 and no error line; the line that
+  // says why a run failed is one of the answer's own.
+  const int exitCode = static_cast<int>(dice.below(3)) - 1;
+  const ToolRun run{answer, exitCode, exitCode >= 0};
+  const std::vector<std::string> errors = adbErrorLines(answer);
+  FUZZ_CHECK(adbSucceeded(run) == (exitCode == 0 && errors.empty()));
+  for (const std::string& error : errors) FUZZ_CHECK(isAdbErrorLine(error) && answer.find(error) != std::string::npos);
+  for (const std::string& line : answerLines(answer)) {
+    FUZZ_CHECK(!line.empty() && line.find('\n') == std::string::npos && answer.find(line) != std::string::npos);
+    FUZZ_CHECK(!(isTransferSummary(line) && isAdbErrorLine(line)));
+  }
+  const std::string why = failureLine(answer);
+  FUZZ_CHECK(why.empty() || answer.find(why) != std::string::npos);
+  if (packageCommandSucceeded(run)) FUZZ_CHECK(adbSucceeded(run) && answer.find("Success") != std::string::npos);
+
+  // The verdict lines: always one line of shown text; success only as the answer shows it.
   for (const WriteSuccess success : {WriteSuccess::Pushed, WriteSuccess::Silent}) {
-    const std::string verdict = writeVerdict(answer, success);
+    const std::string verdict = writeVerdict(run, success);
     FUZZ_CHECK(!verdict.empty() && isStable936(verdict));
     if (verdict == kWriteSucceeded) {
-      FUZZ_CHECK(answer.find("Read-only file system") == std::string::npos);
-      FUZZ_CHECK(answer.find("No such file or directory") == std::string::npos);
-      if (success == WriteSuccess::Pushed) FUZZ_CHECK(answer.find("pushed") != std::string::npos);
-      if (success == WriteSuccess::Silent) FUZZ_CHECK(value.empty());
-    } else if (verdict != kWriteReadOnly && verdict != kWriteNoSuchFile) {
-      FUZZ_CHECK(verdict.starts_with(kWriteFailed));
+      FUZZ_CHECK(adbSucceeded(run));
+      const std::vector<std::string> lines = answerLines(answer);
+      if (success == WriteSuccess::Pushed) FUZZ_CHECK(std::any_of(lines.begin(), lines.end(), isTransferSummary));
+      if (success == WriteSuccess::Silent) FUZZ_CHECK(lines.empty());
     }
   }
-  const std::string remount = remountVerdict(answer);
+  const std::string remount = remountVerdict(exitCode, answer);
   FUZZ_CHECK(!remount.empty() && isStable936(remount));
   return 0;
 }

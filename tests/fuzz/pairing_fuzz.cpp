@@ -1,10 +1,12 @@
 // `adb pair` answers, and the address and code typed for it.
+#include "bridge/adb_verdict.h"
 #include "devices/pairing.h"
 #include "fuzz_support.h"
 
 namespace {
 
-bool hasLineStarting(const std::string& text, const std::string& start) {
+// A plain model of "a line of the answer begins with `start`".
+bool startsALine(const std::string& text, const std::string& start) {
   if (text.starts_with(start)) return true;
   return text.find("\n" + start) != std::string::npos;
 }
@@ -37,8 +39,10 @@ bool isAddress(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string answer = inputText(data, size);
-  const PairingOutcome outcome = pairingOutcome(answer);
-  const bool paired = hasLineStarting(answer, "Successfully paired to ");
+  InputDice dice(answer);
+  const int exitCode = static_cast<int>(dice.below(2));
+  const PairingOutcome outcome = pairingOutcome(exitCode, answer);
+  const bool paired = adbSucceeded(exitCode, answer) && startsALine(answer, "Successfully paired to ");
   FUZZ_CHECK((outcome == PairingOutcome::Paired) == paired);
   if (outcome == PairingOutcome::WrongCode) {
     FUZZ_CHECK(answer.find("Failed: Wrong password or connection was dropped.") != std::string::npos);
