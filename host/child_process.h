@@ -56,6 +56,10 @@ class ChildProcess {
   // True once the process has ended; waits for that up to `milliseconds` (0: only looks).
   virtual bool waitForExit(int milliseconds) = 0;
 
+  // The process's exit status once waitForExit has returned true; -1 before that, or
+  // when the status cannot be read.
+  virtual int exitCode() = 0;
+
   // Ends the process and, when started with Tree::Own, every process still in its
   // tree; does not wait. Safe from any thread while the object lives, also while
   // another thread reads its pipes.

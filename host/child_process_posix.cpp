@@ -113,6 +113,7 @@ class PosixChildProcess : public ChildProcess {
       const int result = waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT);
       if ((result == 0 && info.si_pid == pid_) || (result < 0 && errno == ECHILD)) {
         exited_ = true;
+        if (result == 0 && info.si_code == CLD_EXITED) exitCode_ = info.si_status;
         break;
       }
       if (std::chrono::steady_clock::now() >= deadline) break;
@@ -121,6 +122,8 @@ class PosixChildProcess : public ChildProcess {
     return exited_;
   }
 
+  int exitCode() override { return exitCode_; }
+
   void endTree() override { kill(ownGroup_ ? -pid_ : pid_, SIGKILL); }
 
  private:
@@ -128,6 +131,7 @@ class PosixChildProcess : public ChildProcess {
   int pipes_[2];
   const bool ownGroup_;
   bool exited_ = false;
+  int exitCode_ = -1;  // known once exited_, for a process that exited by itself
 };
 
 // The arguments the program is started with: the interpreter's, or the command line

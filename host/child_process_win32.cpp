@@ -89,6 +89,12 @@ class Win32ChildProcess : public ChildProcess {
     return WaitForSingleObject(process_, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
   }
 
+  int exitCode() override {
+    DWORD code = 0;
+    if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0 || !GetExitCodeProcess(process_, &code)) return -1;
+    return static_cast<int>(code);
+  }
+
   void endTree() override {
     if (!job_ || !TerminateJobObject(job_, 1)) TerminateProcess(process_, 1);
   }

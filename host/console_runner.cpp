@@ -9,6 +9,8 @@
 
 #include "host/answer_watch.h"
 #include "host/child_process.h"
+#include "host/direct_start.h"
+#include "host/interpreter_quote.h"
 #include "host/run_stopper.h"
 
 namespace {
@@ -120,7 +122,8 @@ class StopperLink {
 // the caller's thread. Returns true when the stopper ended it. `started`, when given,
 // tells whether the program could be started at all.
 bool captureMerged(const std::string& commandLine, ChildProcess::Start how, CodePage lineCode, CaptureTarget& target,
-                   RunStopper* stopper = nullptr, bool* started = nullptr) {
+                   RunStopper* stopper = nullptr, bool* started = nullptr, int* exitCode = nullptr) {
+  if (exitCode != nullptr) *exitCode = -1;
   if (stopper && stopper->stopped()) return true;
   const std::unique_ptr<ChildProcess> child =
       ChildProcess::start(commandLine, how, ChildProcess::Streams::Merged, lineCode,
@@ -156,6 +159,7 @@ bool captureMerged(const std::string& commandLine, ChildProcess::Start how, Code
     child->waitForOutput(1);  // waitPumping(1), woken early by output where the pipe allows
   }
   target.polled(true);
+  if (exitCode != nullptr) *exitCode = child->exitCode();
   return false;
 }
 
@@ -173,9 +177,24 @@ bool runCommandLive(const std::string& commandLine, const PieceSink& sink, RunSt
   return captureMerged(commandLine, ChildProcess::Start::ThroughInterpreter, CodePage::Gbk936, batched, stopper);
 }
 
-std::string runDirect(const std::string& commandLine, CodePage lineCode) {
+bool runToolCommandLive(const std::string& runDirectory, const std::string& command, const PieceSink& sink,
+                        RunStopper* stopper, bool mayStartDirectly) {
+  Batched batched(sink);
+  if (mayStartDirectly) {
+    if (const std::optional<std::string> direct = directToolCommand(runDirectory, command)) {
+      bool started = false;
+      const bool stopped =
+          captureMerged(*direct, ChildProcess::Start::Direct, CodePage::Gbk936, batched, stopper, &started);
+      if (started || stopped) return stopped;
+    }
+  }
+  return captureMerged(interpreterToolCommand(runDirectory, command), ChildProcess::Start::ThroughInterpreter,
+                       CodePage::Gbk936, batched, stopper);
+}
+
+std::string runDirect(const std::string& commandLine, CodePage lineCode, int* exitCode) {
   Gathered gathered(nullptr, false);
-  captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, gathered);
+  captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, gathered, nullptr, nullptr, exitCode);
   noticeAnswer(gathered.output);
   return gathered.output;
 }

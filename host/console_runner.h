@@ -40,12 +40,23 @@ using PieceSink = std::function<void(const std::string& piece)>;
 // poll, without the output still on its way; true then.
 bool runCommandLive(const std::string& commandLine, const PieceSink& sink, RunStopper* stopper);
 
+// runCommandLive for a command typed for the run directory ("adb devices"): the
+// program is started directly when the interpreter would only have passed the line on
+// (directToolCommand, direct_start.h), which saves the interpreter's start, and
+// through the interpreter (interpreterToolCommand's line) otherwise, also when the
+// direct start fails, so that the interpreter's complaint is the answer. With
+// `mayStartDirectly` false it always goes through the interpreter.
+bool runToolCommandLive(const std::string& runDirectory, const std::string& command, const PieceSink& sink,
+                        RunStopper* stopper, bool mayStartDirectly = true);
+
 // What runCommand captures, but the program is started directly, without an
 // interpreter: for command lines that carry text from a device (a serial), so that no
 // character of it can make the interpreter run anything. Arguments are written with
 // quoteArgument (command_line.h). `lineCode`: see ChildProcess::start; UTF-8 for a
 // line that carries a device's names as the device sent them.
-std::string runDirect(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936);
+// `exitCode`, when given, receives the program's exit status, or -1 when it could not
+// be started or its status is unknown.
+std::string runDirect(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936, int* exitCode = nullptr);
 
 // What runDirect captures, or nothing when the program could not be started at all:
 // for verdicts where an empty answer means success (a device shell's mv).
