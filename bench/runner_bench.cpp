@@ -17,6 +17,7 @@
 #include "host/console_runner.h"
 #include "host/workers.h"
 #include "tests/fake_tool/scenario.h"
+#include "window/console.h"
 #include "window/main_window.h"
 #include "window/memory_window.h"
 
@@ -109,9 +110,17 @@ void consoleRoundTrip(const TestRunDir& run) {
     window.click(ControlId::按钮_执行执行);
     waitForWorkers(10000);
   });
+  // The same run with the program always started through the interpreter, as a
+  // command that needs it is (and as every command was before the direct start).
+  const double interpreted = medianSeconds(kTrips, [&] {
+    const std::shared_ptr<RunStopper> run = app.consoleRun.begin();
+    startWorker([&app, run] { consoleWorker(app, run, false); });
+    waitForWorkers(10000);
+  });
   std::printf("console round trip (median of %d; goal: under 1.2 times the direct start)\n", kTrips);
-  std::printf("  direct start of adb    %8.2f ms\n", direct * 1000);
-  std::printf("  console click to log   %8.2f ms  ratio %.2f\n", console * 1000, console / direct);
+  std::printf("  direct start of adb          %8.2f ms\n", direct * 1000);
+  std::printf("  console click to log         %8.2f ms  ratio %.2f\n", console * 1000, console / direct);
+  std::printf("  the same through interpreter %8.2f ms  ratio %.2f\n", interpreted * 1000, interpreted / direct);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@ namespace {
 // The interpreter's own commands: cmd.exe's, Wine's cmd's and command.com's. A word
 // among them, or one of them followed by an extension, goes to the interpreter.
 constexpr auto kBuiltins = std::to_array<std::string_view>(
-    {"assoc",  "break", "call",   "cd",     "chdir",    "choice", "cls",   "color", "copy",     "ctty",  "date",
-     "del",    "dir",   "echo",   "endlocal", "erase",  "exit",   "for",   "ftype", "goto",     "help",  "if",
-     "keys",   "label", "lfnfor", "lh",     "loadhigh", "lock",   "md",    "mkdir", "mklink",   "more",  "move",
-     "path",   "pause", "popd",   "prompt", "pushd",    "rd",     "rem",   "ren",   "rename",   "rmdir", "set",
-     "setlocal", "shift", "start", "time",  "title",    "type",   "unlock", "ver",  "verify",   "vol"});
+    {"assoc",    "break", "call",   "cd",       "chdir",    "choice", "cls",    "color", "copy",   "ctty",  "date",
+     "del",      "dir",   "echo",   "endlocal", "erase",    "exit",   "for",    "ftype", "goto",   "help",  "if",
+     "keys",     "label", "lfnfor", "lh",       "loadhigh", "lock",   "md",     "mkdir", "mklink", "more",  "move",
+     "path",     "pause", "popd",   "prompt",   "pushd",    "rd",     "rem",    "ren",   "rename", "rmdir", "set",
+     "setlocal", "shift", "start",  "time",     "title",    "type",   "unlock", "ver",   "verify", "vol"});
 
 bool isAsciiLetterOrDigit(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');

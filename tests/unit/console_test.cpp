@@ -1,10 +1,10 @@
+#include "window/console.h"
 #include "host/direct_start.h"
 #include "host/interpreter_quote.h"
 #include "host/platform.h"
 #include "host/process_list.h"
 #include "tests/fake_tool/scenario.h"
 #include "tests/unit/app_fixture.h"
-#include "window/console.h"
 
 #include <gtest/gtest.h>
 

@@ -74,7 +74,8 @@ TEST_F(DeviceListTest, FillsTheBoxWithModelAndSerialOfEachDevice) {
   EXPECT_EQ(app->window.selectedIndex(ControlId::组合框_设备), -1);
   ASSERT_EQ(argumentsOf("adb").size(), 3u);
   EXPECT_EQ(argumentsOf("adb")[0], std::vector<std::string>{"devices"});
-  EXPECT_EQ(sortedArgumentsOf("adb", 1, 2), (std::vector<std::vector<std::string>>{modelQueryOf("A"), modelQueryOf("B")}));
+  EXPECT_EQ(sortedArgumentsOf("adb", 1, 2),
+            (std::vector<std::vector<std::string>>{modelQueryOf("A"), modelQueryOf("B")}));
   const std::vector<std::string> logged = log();
   ASSERT_GE(logged.size(), 4u);
   EXPECT_EQ(logged[0], "发送：adb devices");
@@ -213,7 +214,8 @@ Scenario phonesScenario(const std::vector<int>& phones) {
   std::vector<std::string> lines;
   for (const int n : phones) lines.push_back(phoneSerial(n) + "\tdevice");
   adb.on("devices").out(devicesAnswer(lines));
-  for (int n = 0; n < 60; ++n) adb.on("-s " + phoneSerial(n) + " shell getprop ro.product.model").out(phoneModel(n) + "\n");
+  for (int n = 0; n < 60; ++n)
+    adb.on("-s " + phoneSerial(n) + " shell getprop ro.product.model").out(phoneModel(n) + "\n");
   return adb;
 }
 
