@@ -50,7 +50,7 @@ std::vector<std::string> askProperties(AppContext& app, const std::vector<Questi
         adb_texts::kAdb + std::string(adb_texts::kSerialOption) + quoteArgument(question.serial) + question.query;
     int exitCode = -1;
     std::string answer =
-        withoutTrailingLineBreaks(runDirect(toolCommandLine(tools, command), CodePage::Gbk936, &exitCode));
+        withoutTrailingLineBreaks(runDirectWaiting(toolCommandLine(tools, command), CodePage::Gbk936, &exitCode));
     if (exitCode == 0 && !answer.empty()) app.deviceProperties.remember(question.serial, question.query, answer);
     answers[asked[item]] = std::move(answer);
   });

@@ -23,6 +23,10 @@ constexpr long kConsolePiece = 1 << 16;
 // adb's notices come first, and a flood must not grow without end.
 constexpr std::size_t kWatchedErrorBytes = 1 << 16;
 
+// The longest wait of a capture that waits for the program's end between two looks
+// at its pipe: a quiet program's pipe (1 MiB) cannot fill meanwhile.
+constexpr int kMostQuietWait = 16;
+
 // Cuts a text at its first zero byte: what follows it is not part of the text.
 void endAtZeroByte(std::string& text) { text.resize(std::strlen(text.c_str())); }
 
@@ -121,8 +125,15 @@ class StopperLink {
 // The capture of runCommand, runDirect and runCommandLive: one merged pipe polled on
 // the caller's thread. Returns true when the stopper ended it. `started`, when given,
 // tells whether the program could be started at all.
+// How a capture waits while the program is quiet.
+enum class Waiting {
+  Pumping,  // about a millisecond at a time, the caller's window messages flowing
+  ForExit,  // on the program's end, looking at the pipe less often while it stays quiet
+};
+
 bool captureMerged(const std::string& commandLine, ChildProcess::Start how, CodePage lineCode, CaptureTarget& target,
-                   RunStopper* stopper = nullptr, bool* started = nullptr, int* exitCode = nullptr) {
+                   RunStopper* stopper = nullptr, bool* started = nullptr, int* exitCode = nullptr,
+                   Waiting waiting = Waiting::Pumping) {
   if (exitCode != nullptr) *exitCode = -1;
   if (stopper && stopper->stopped()) return true;
   const std::unique_ptr<ChildProcess> child =
@@ -133,6 +144,7 @@ bool captureMerged(const std::string& commandLine, ChildProcess::Start how, Code
   const StopperLink link(stopper, *child);
 
   bool exited = false;
+  int quietWait = 1;
   for (;;) {
     if (link.stopped()) {
       target.polled(true);  // what had arrived before the stop is still handed over
@@ -155,6 +167,12 @@ bool captureMerged(const std::string& commandLine, ChildProcess::Start how, Code
       if (exited) continue;
     }
     target.polled(false);
+    if (waiting == Waiting::ForExit) {
+      // Woken at once by the end; output waits in the pipe until the next look.
+      quietWait = found ? 1 : std::min(quietWait * 2, kMostQuietWait);
+      child->waitForExit(quietWait);
+      continue;
+    }
     pumpPendingMessages();
     child->waitForOutput(1);  // waitPumping(1), woken early by output where the pipe allows
   }
@@ -195,6 +213,14 @@ bool runToolCommandLive(const std::string& runDirectory, const std::string& comm
 std::string runDirect(const std::string& commandLine, CodePage lineCode, int* exitCode) {
   Gathered gathered(nullptr, false);
   captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, gathered, nullptr, nullptr, exitCode);
+  noticeAnswer(gathered.output);
+  return gathered.output;
+}
+
+std::string runDirectWaiting(const std::string& commandLine, CodePage lineCode, int* exitCode) {
+  Gathered gathered(nullptr, false);
+  captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, gathered, nullptr, nullptr, exitCode,
+                Waiting::ForExit);
   noticeAnswer(gathered.output);
   return gathered.output;
 }

@@ -58,6 +58,13 @@ bool runToolCommandLive(const std::string& runDirectory, const std::string& comm
 // be started or its status is unknown.
 std::string runDirect(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936, int* exitCode = nullptr);
 
+// What runDirect captures, for a thread that owns no window: instead of looking at
+// the pipe about every millisecond it waits on the program's end, looking again after
+// 1, 2, 4 .. 16 ms while the program stays quiet. Many of these side by side (one per
+// phone) then cost the system, and Wine's server, little besides the programs' starts.
+std::string runDirectWaiting(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936,
+                             int* exitCode = nullptr);
+
 // What runDirect captures, or nothing when the program could not be started at all:
 // for verdicts where an empty answer means success (a device shell's mv).
 std::optional<std::string> runDirectIfStarted(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936);

@@ -12,6 +12,8 @@
 // Usage: device_list_bench.exe RUN_DIRECTORY
 // The run directory must hold velmora.exe and fake_tool.exe copied as adb.exe and
 // scrcpy.exe.
+#include "host/console_runner.h"
+#include "host/side_by_side.h"
 #include "tests/window_test/session.h"
 
 #include <shellapi.h>
@@ -29,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSizes[] = {10, 50, 100};
 constexpr int kRounds = 3;
-constexpr int kFillTimeoutMs = 60000;
+constexpr int kFillTimeoutMs = 30000;
 constexpr char kModel[] = "Bench Phone";
 
 // The phones of one list: serials of their own, USB-like (no serial-number query).
@@ -96,11 +98,11 @@ Scenario scenarioFor(const Plan& plan) {
 std::string comboText(HWND combo, int index) {
   const auto length = probe::send(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index));
   if (!length || *length == CB_ERR) return {};
-  std::string text(static_cast<std::size_t>(*length) + 1, '\0');
+  std::wstring text(static_cast<std::size_t>(*length) + 1, L'\0');
   const auto got = probe::send(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
   if (!got || *got == CB_ERR) return {};
   text.resize(static_cast<std::size_t>(*got));
-  return text;
+  return probe::narrow(text);
 }
 
 // Milliseconds from `start` until the combo box shows exactly these phones (the first
@@ -114,6 +116,28 @@ double fillTime(HWND combo, const std::vector<std::string>& serials, Clock::time
            comboText(combo, static_cast<int>(serials.size()) - 1) == last;
   });
   return filled ? std::chrono::duration<double, std::milli>(Clock::now() - start).count() : -1;
+}
+
+// The model queries of `count` phones run by the benchmark itself, without the window:
+// one after another, each polled as the program's console runner polls (how the list
+// was filled before), and side by side as the program now asks them.
+double queriesMs(const std::filesystem::path& runDirectory, int count, bool sideBySide) {
+  const std::string adb = probe::narrow((runDirectory / "adb.exe").wstring());
+  const auto start = Clock::now();
+  const auto ask = [&](std::size_t n) {
+    const std::string line = adb + " -s Q" + std::to_string(n) + " shell getprop ro.product.model";
+    if (sideBySide) {
+      runDirectWaiting(line);
+    } else {
+      runDirect(line);
+    }
+  };
+  if (sideBySide) {
+    forEachSideBySide(static_cast<std::size_t>(count), 8, ask);
+  } else {
+    for (int n = 0; n < count; ++n) ask(static_cast<std::size_t>(n));
+  }
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 double median(std::vector<double> values) {
@@ -156,6 +180,19 @@ int main() {
   Sleep(1000);  // the start-up's own work
   HWND combo = s.control(ControlId::组合框_设备);
 
+  // The machine's own pace for comparison: the model queries alone, without the window.
+  std::printf("model queries of the fake adb alone (median of %d):\n", kRounds);
+  for (const int size : kSizes) {
+    std::vector<double> oneByOne, together;
+    for (int round = 0; round < kRounds; ++round) {
+      oneByOne.push_back(queriesMs(s.runDirectory, size, false));
+      together.push_back(queriesMs(s.runDirectory, size, true));
+    }
+    std::printf("  %3d phones: one after another %8.1f ms, 8 at a time %8.1f ms\n", size, median(oneByOne),
+                median(together));
+    std::fflush(stdout);
+  }
+
   struct Figures {
     std::vector<double> cold, warm, tracked;
   };
@@ -164,10 +201,12 @@ int main() {
   for (std::size_t size = 0; size < std::size(kSizes); ++size) {
     for (int round = 0; round < kRounds; ++round) {
       for (int pass = 0; pass < 2; ++pass, ++call) {
+        // Emptied first, so that the same phones listed again are seen to arrive anew.
+        probe::send(combo, CB_RESETCONTENT);
         const auto start = Clock::now();
         probe::click(s.control(ControlId::按钮_刷新设备));
         const double took = fillTime(combo, plan.refreshLists[call], start);
-        std::printf("%3d phones, 刷新 %s: %8.1f ms\n", kSizes[size], plan.warm[call] ? "(known)" : "(new)  ", took);
+        std::printf("%3d phones, refresh %s: %8.1f ms\n", kSizes[size], plan.warm[call] ? "(known)" : "(new)  ", took);
         std::fflush(stdout);
         (plan.warm[call] ? figures[size].warm : figures[size].cold).push_back(took);
         Sleep(300);
@@ -185,10 +224,10 @@ int main() {
     Sleep(300);
   }
 
-  std::printf("\nmedians of %d rounds (goal: 50 new phones within 1500 ms of 刷新)\n", kRounds);
-  std::printf("  phones   刷新 (new)   刷新 (known)   tracker update (new)\n");
+  std::printf("\nmedians of %d rounds (goal: 50 new phones within 1500 ms of the refresh click)\n", kRounds);
+  std::printf("  phones   refresh (new)   refresh (known)   tracker update (new)\n");
   for (std::size_t size = 0; size < std::size(kSizes); ++size)
-    std::printf("  %6d   %9.1f ms   %9.1f ms   %9.1f ms\n", kSizes[size], median(figures[size].cold),
+    std::printf("  %6d   %10.1f ms   %12.1f ms   %15.1f ms\n", kSizes[size], median(figures[size].cold),
                 median(figures[size].warm), median(figures[size].tracked));
 
   PostMessageW(s.window, WM_CLOSE, 0, 0);

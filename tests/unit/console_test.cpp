@@ -173,13 +173,15 @@ TEST_F(ConsoleStartTest, TheSameLinesBothWaysWithHostileArguments) {
     bool directOnWindows;
     bool directOnPosix;
   };
-  // "淺", "皘" and "癪" end in the bytes of "\\", "|" and "^" in code page 936.
+  // "淺", "癪" and "皘" end in the bytes of "\\", "^" and "|" in code page 936: one
+  // character each for cmd.exe; sh reads the bytes (the "|" last, so that sh refuses
+  // the whole line rather than run a pipeline whose parts answer in any order).
   const Case cases[] = {
       {"adb devices", true, true},
       {"adb  shell\tls   -l  /sdcard/", true, true},
       {"adb shell ls   ", true, true},
       {"adb push 中文 文件.txt /sdcard/下载/", true, true},
-      {"adb push 淺皘癪 x", true, false},
+      {"adb push x 淺癪皘", true, false},
       {"adb shell echo %PATH% %VELMORA_NOT_SET%", false, true},
       {"adb shell echo 'a b' C:\\x\\ \\\\ *.txt ? a;b,c=d", true, false},
       {"adb shell echo \"a  b\" \"\"", false, false},
