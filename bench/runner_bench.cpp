@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <algorithm>
 
 #include "bridge/adb_bridge.h"
+#include "console/console.h"
 #include "context/app_context.h"
 #include "host/child_process.h"
 #include "host/command_line.h"
@@ -109,9 +111,17 @@ void consoleRoundTrip(const TestRunDir& run) {
     window.click(ControlId::按钮_执行执行);
     waitForWorkers(10000);
   });
+  // The same run with the program always started through the interpreter, as a
+  // command that needs it is (and as every command was before the direct start).
+  const double interpreted = medianSeconds(kTrips, [&] {
+    const std::shared_ptr<RunStopper> run = app.consoleRun.begin();
+    if (!startWorker([&app, run] { consoleWorker(app, run, false); })) std::abort();
+    waitForWorkers(10000);
+  });
   std::printf("console round trip (median of %d; goal: under 1.2 times the direct start)\n", kTrips);
-  std::printf("  direct start of adb    %8.2f ms\n", direct * 1000);
-  std::printf("  console click to log   %8.2f ms  ratio %.2f\n", console * 1000, console / direct);
+  std::printf("  direct start of adb          %8.2f ms\n", direct * 1000);
+  std::printf("  console click to log         %8.2f ms  ratio %.2f\n", console * 1000, console / direct);
+  std::printf("  the same through interpreter %8.2f ms  ratio %.2f\n", interpreted * 1000, interpreted / direct);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ void onCommandEnterPressed(AppContext& app, const EventArgs&) {
 
 void stopConsoleCommand(AppContext& app) { app.consoleRun.stop(); }
 
-void consoleWorker(AppContext& app, const std::shared_ptr<RunStopper>& run) {
+void consoleWorker(AppContext& app, const std::shared_ptr<RunStopper>& run, bool mayStartDirectly) {
   const std::string command = withoutLeadingSpaces(app.ui.text(ControlId::编辑框_命令));
   const std::string commandLine = interpreterToolCommand(app.runDirectory, command);
   appendLog(app.ui, "发送：" + commandLine);
@@ -62,8 +62,11 @@ void consoleWorker(AppContext& app, const std::shared_ptr<RunStopper>& run) {
     appendLogPiece(app.ui, begun ? text : "返回：" + text, !begun);
     begun = true;
   };
-  const bool stopped = runCommandLive(
-      commandLine, [&](const std::string& piece) { show(answer.take(piece)); }, run.get());
+  // The log names the interpreter's line either way: the program it starts and the
+  // arguments it passes are the same when the program is started directly.
+  const bool stopped = runToolCommandLive(
+      app.runDirectory, command, [&](const std::string& piece) { show(answer.take(piece)); }, run.get(),
+      mayStartDirectly);
   show(answer.finish());
   if (answer.moreThanOneDevice()) appendLog(app.ui, kSerialHint);
   if (stopped) appendLog(app.ui, "已停止：" + commandLine);

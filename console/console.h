@@ -1,6 +1,6 @@
 // The command console: 编辑框_命令 and 按钮_执行执行. The user's own text runs here, and
-// only here, through the command interpreter in the run directory; the sent command
-// line and the answer go to the log, the answer while it arrives.
+// only here, in the run directory, through the command interpreter where it needs one;
+// the sent command line and the answer go to the log, the answer while it arrives.
 //
 // While a command runs, 按钮_执行执行 reads "停止" and stays enabled: a click ends the
 // command with every process it started. At most one command runs at a time.
@@ -19,8 +19,10 @@ void onExecuteClicked(AppContext& app, const EventArgs& args);
 void onCommandEnterPressed(AppContext& app, const EventArgs& args);
 
 // Reads 编辑框_命令, runs it, logs the answer as it arrives (and "已停止：" with the
-// command line when `run` was stopped), then gives the button back as "执行".
-void consoleWorker(AppContext& app, const std::shared_ptr<RunStopper>& run);
+// command line when `run` was stopped), then gives the button back as "执行". The
+// command's program is started directly where the interpreter would add nothing
+// (runToolCommandLive); with `mayStartDirectly` false always through the interpreter.
+void consoleWorker(AppContext& app, const std::shared_ptr<RunStopper>& run, bool mayStartDirectly = true);
 
 // Ends the running command, if any; the window's close calls it.
 void stopConsoleCommand(AppContext& app);

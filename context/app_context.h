@@ -6,6 +6,7 @@
 
 #include "context/controls.h"
 #include "context/device_list_state.h"
+#include "context/device_properties.h"
 #include "context/file_browser_state.h"
 #include "context/newest_read.h"
 #include "host/run_stopper.h"
@@ -28,6 +29,8 @@ struct AppContext {
   std::atomic<bool> deviceConnected{false};
   // What 组合框_设备 holds between refreshes (devices/device_list.cpp).
   DeviceListState deviceList;
+  // The models and serial numbers the listed devices answered (devices/device_entries.cpp).
+  DeviceProperties deviceProperties;
   // The remote file browser's directory and listed names (files/file_browser.cpp).
   FileBrowserState fileBrowser;
   // Starts a device refresh on a worker, not waited for. The devices feature sets it

@@ -10,7 +10,10 @@
 // address an entry that answers.
 //
 // Every serial reaches adb as one argument of a program started without the command
-// interpreter. Runs on a worker (each query blocks until adb has answered).
+// interpreter. The devices are asked side by side, a few adb processes at a time, and
+// what a serial answered is remembered while it stays listed (DeviceProperties), so an
+// update asks only the devices new to the list. Runs on a worker, which waits until
+// every device asked has answered.
 #pragma once
 
 #include "context/app_context.h"

@@ -8,6 +8,8 @@
 
 #include "host/answer_watch.h"
 #include "host/child_process.h"
+#include "host/direct_start.h"
+#include "host/interpreter_quote.h"
 #include "host/run_stopper.h"
 
 namespace {
@@ -19,6 +21,10 @@ constexpr long kConsolePiece = 1 << 16;
 // How much of a tool's standard error runConsoleProgram keeps for the answer watcher:
 // adb's notices come first, and a flood must not grow without end.
 constexpr std::size_t kWatchedErrorBytes = 1 << 16;
+
+// The longest wait of a capture that waits for the program's end between two looks
+// at its pipe: a quiet program's pipe (1 MiB) cannot fill meanwhile.
+constexpr int kMostQuietWait = 16;
 
 // Cuts a text at its first zero byte: what follows it is not part of the text.
 void endAtZeroByte(std::string& text) { text.resize(std::strlen(text.c_str())); }
@@ -115,12 +121,20 @@ class StopperLink {
   bool refused_ = false;
 };
 
+// How a capture waits while the program is quiet.
+enum class Waiting {
+  Pumping,  // about a millisecond at a time, the caller's window messages flowing
+  ForExit,  // on the program's end, looking at the pipe less often while it stays quiet
+};
+
 // The capture of runCommand, runDirect and runCommandLive: one merged pipe polled on
 // the caller's thread. Returns true when the stopper ended it. `started`, when given,
 // tells whether the program could be started at all; `exitCode`, when given, receives
-// the exit status of a program that ended by itself.
+// the exit status of a program that ended by itself (-1 otherwise).
 bool captureMerged(const std::string& commandLine, ChildProcess::Start how, CodePage lineCode, CaptureTarget& target,
-                   RunStopper* stopper = nullptr, bool* started = nullptr, int* exitCode = nullptr) {
+                   RunStopper* stopper = nullptr, bool* started = nullptr, int* exitCode = nullptr,
+                   Waiting waiting = Waiting::Pumping) {
+  if (exitCode != nullptr) *exitCode = -1;
   if (stopper && stopper->stopped()) return true;
   const std::unique_ptr<ChildProcess> child =
       ChildProcess::start(commandLine, how, ChildProcess::Streams::Merged, lineCode,
@@ -130,6 +144,7 @@ bool captureMerged(const std::string& commandLine, ChildProcess::Start how, Code
   const StopperLink link(stopper, *child);
 
   bool exited = false;
+  int quietWait = 1;
   for (;;) {
     if (link.stopped()) {
       target.polled(true);  // what had arrived before the stop is still handed over
@@ -152,6 +167,12 @@ bool captureMerged(const std::string& commandLine, ChildProcess::Start how, Code
       if (exited) continue;
     }
     target.polled(false);
+    if (waiting == Waiting::ForExit) {
+      // Woken at once by the end; output waits in the pipe until the next look.
+      quietWait = found ? 1 : std::min(quietWait * 2, kMostQuietWait);
+      child->waitForExit(quietWait);
+      continue;
+    }
     pumpPendingMessages();
     child->waitForOutput(1);  // waitPumping(1), woken early by output where the pipe allows
   }
@@ -174,6 +195,21 @@ bool runCommandLive(const std::string& commandLine, const PieceSink& sink, RunSt
   return captureMerged(commandLine, ChildProcess::Start::ThroughInterpreter, CodePage::Gbk936, batched, stopper);
 }
 
+bool runToolCommandLive(const std::string& runDirectory, const std::string& command, const PieceSink& sink,
+                        RunStopper* stopper, bool mayStartDirectly) {
+  Batched batched(sink);
+  if (mayStartDirectly) {
+    if (const std::optional<std::string> direct = directToolCommand(runDirectory, command)) {
+      bool started = false;
+      const bool stopped =
+          captureMerged(*direct, ChildProcess::Start::Direct, CodePage::Gbk936, batched, stopper, &started);
+      if (started || stopped) return stopped;
+    }
+  }
+  return captureMerged(interpreterToolCommand(runDirectory, command), ChildProcess::Start::ThroughInterpreter,
+                       CodePage::Gbk936, batched, stopper);
+}
+
 std::string runDirect(const std::string& commandLine, CodePage lineCode) {
   Gathered gathered(nullptr, false);
   captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, gathered);
@@ -181,13 +217,26 @@ std::string runDirect(const std::string& commandLine, CodePage lineCode) {
   return gathered.output;
 }
 
-ToolRun runTool(const std::string& commandLine, CodePage lineCode) {
+namespace {
+
+ToolRun captureRun(const std::string& commandLine, CodePage lineCode, Waiting waiting) {
   Gathered gathered(nullptr, false);
   ToolRun run;
-  captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, gathered, nullptr, &run.started, &run.exitCode);
+  captureMerged(commandLine, ChildProcess::Start::Direct, lineCode, gathered, nullptr, &run.started, &run.exitCode,
+                waiting);
   if (run.started) noticeAnswer(gathered.output);
   run.output = std::move(gathered.output);
   return run;
+}
+
+}  // namespace
+
+ToolRun runTool(const std::string& commandLine, CodePage lineCode) {
+  return captureRun(commandLine, lineCode, Waiting::Pumping);
+}
+
+ToolRun runToolWaiting(const std::string& commandLine, CodePage lineCode) {
+  return captureRun(commandLine, lineCode, Waiting::ForExit);
 }
 
 std::string runConsoleProgram(const std::string& commandLine, CodePage lineCode) {

@@ -39,6 +39,15 @@ using PieceSink = std::function<void(const std::string& piece)>;
 // poll, without the output still on its way; true then.
 bool runCommandLive(const std::string& commandLine, const PieceSink& sink, RunStopper* stopper);
 
+// runCommandLive for a command typed for the run directory ("adb devices"): the
+// program is started directly when the interpreter would only have passed the line on
+// (directToolCommand, direct_start.h), which saves the interpreter's start, and
+// through the interpreter (interpreterToolCommand's line) otherwise, also when the
+// direct start fails, so that the interpreter's complaint is the answer. With
+// `mayStartDirectly` false it always goes through the interpreter.
+bool runToolCommandLive(const std::string& runDirectory, const std::string& command, const PieceSink& sink,
+                        RunStopper* stopper, bool mayStartDirectly = true);
+
 // What runCommand captures, but the program is started directly, without an
 // interpreter: for command lines that carry text from a device (a serial), so that no
 // character of it can make the interpreter run anything. Arguments are written with
@@ -57,6 +66,12 @@ struct ToolRun {
 // Standard error shares the pipe, so adb's errors (on standard error) stand in place
 // among its other lines, wherever each adb version prints them.
 ToolRun runTool(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936);
+
+// What runTool captures, for a thread that owns no window: instead of looking at the
+// pipe about every millisecond it waits on the program's end, looking again after 1,
+// 2, 4 .. 16 ms while the program stays quiet. Many of these side by side (one per
+// phone) then cost the system, and Wine's server, little besides the programs' starts.
+ToolRun runToolWaiting(const std::string& commandLine, CodePage lineCode = CodePage::Gbk936);
 
 // Runs the command line directly, without an interpreter (on POSIX it is split into
 // arguments by the Windows rules, see command_line.h), hidden, waits for its end and

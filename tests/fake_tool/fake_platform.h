@@ -34,6 +34,10 @@ std::string pathText(const std::filesystem::path& path);
 // unbuffered and untranslated; false once the stream is gone.
 bool writeStandardStream(int stream, const char* bytes, std::size_t count);
 
+// Appends the bytes to the file (created when missing) in one write that no other
+// process appending at the same time can split or overwrite.
+void appendWhole(const std::filesystem::path& file, const std::string& bytes);
+
 // Starts this program again with the arguments, sharing its standard streams, and
 // does not wait for it; false when it cannot start.
 bool startOwnCopy(const std::vector<std::string>& arguments);

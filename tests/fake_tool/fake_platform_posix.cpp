@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -36,4 +37,11 @@ bool startOwnCopy(const std::vector<std::string>& arguments) {
   argv.push_back(nullptr);
   pid_t pid = -1;
   return posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+}
+
+void appendWhole(const std::filesystem::path& file, const std::string& bytes) {
+  const int fd = open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  [[maybe_unused]] const ssize_t written = write(fd, bytes.data(), bytes.size());
+  close(fd);
 }

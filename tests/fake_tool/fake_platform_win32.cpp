@@ -82,3 +82,14 @@ bool startOwnCopy(const std::vector<std::string>& arguments) {
   CloseHandle(created.hProcess);
   return true;
 }
+
+// Opened for appending only, each write goes to the file's end as one piece, also
+// while other processes append (std::ofstream's append seeks, then writes).
+void appendWhole(const std::filesystem::path& file, const std::string& bytes) {
+  HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(handle);
+}

@@ -332,7 +332,7 @@ FakeCall parseCall(const std::string& line) {
 void appendCall(const fs::path& folder, const std::string& tool, const FakeCall& call) {
   // One write of the whole line, so that tools running at the same time keep whole lines.
   const std::string line = formatCall(call) + '\n';
-  std::ofstream(folder / (tool + ".calls"), std::ios::binary | std::ios::app).write(line.data(), line.size());
+  appendWhole(folder / (tool + ".calls"), line);
 }
 
 std::vector<FakeCall> readCalls(const fs::path& folder, const std::string& tool) {

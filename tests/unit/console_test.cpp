@@ -1,4 +1,7 @@
+#include "console/console.h"
+#include "host/direct_start.h"
 #include "host/interpreter_quote.h"
+#include "host/platform.h"
 #include "host/process_list.h"
 #include "tests/fake_tool/scenario.h"
 #include "tests/unit/app_fixture.h"
@@ -126,6 +129,81 @@ TEST_F(ConsoleTest, RunsFromAFolderWithSpacesAndParentheses) {
   EXPECT_EQ(readCalls(folder, "adb").size(), 1u);
 }
 
+// What one console run leaves: the log after start-up and the fake adb's calls.
+struct ConsoleTrace {
+  std::vector<std::string> log;
+  std::vector<std::string> calls;  // each call's arguments and raw command line, as recorded
+
+  bool operator==(const ConsoleTrace&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ConsoleTrace& trace) {
+  for (const std::string& line : trace.log) out << "\n  log: " << line;
+  for (const std::string& call : trace.calls) out << "\n  call: " << call;
+  return out;
+}
+
+// Started directly or through the interpreter, a command leaves the same log lines and
+// the program receives the same arguments (on Windows the same command line).
+struct ConsoleStartTest : ::testing::Test {
+  ConsoleStartTest() {
+    scenario.on("*").out("ok \xE4\xB8\xAD\n").err("warn\n");
+    run.addTool("adb", scenario);
+  }
+
+  ConsoleTrace runOnce(const std::string& command, bool mayStartDirectly) {
+    std::filesystem::remove(run.folder() / "adb.calls");
+    AppFixture fixture(run.folderText());
+    fixture.open();
+    fixture.window.setText(ControlId::编辑框_输出, "");
+    fixture.window.type(ControlId::编辑框_命令, command);
+    consoleWorker(fixture.app, fixture.app.consoleRun.begin(), mayStartDirectly);
+    ConsoleTrace trace{fixture.logTexts(), {}};
+    for (const FakeCall& call : run.calls("adb")) trace.calls.push_back(formatCall(call));
+    return trace;
+  }
+
+  TestRunDir run;
+  Scenario scenario;
+};
+
+TEST_F(ConsoleStartTest, TheSameLinesBothWaysWithHostileArguments) {
+  const bool windows = std::string(kPathSeparator) == "\\";
+  struct Case {
+    std::string command;
+    bool directOnWindows;
+    bool directOnPosix;
+  };
+  // "淺", "癪" and "皘" end in the bytes of "\\", "^" and "|" in code page 936: one
+  // character each for cmd.exe; sh reads the bytes (the "|" last, so that sh refuses
+  // the whole line rather than run a pipeline whose parts answer in any order).
+  const Case cases[] = {
+      {"adb devices", true, true},
+      {"adb  shell\tls   -l  /sdcard/", true, true},
+      {"adb shell ls   ", true, true},
+      {"adb push 中文 文件.txt /sdcard/下载/", true, true},
+      {"adb push x 淺癪皘", true, false},
+      {"adb shell echo %PATH% %VELMORA_NOT_SET%", false, true},
+      {"adb shell echo 'a b' C:\\x\\ \\\\ *.txt ? a;b,c=d", true, false},
+      {"adb shell echo \"a  b\" \"\"", false, false},
+      {"adb shell echo a^b (x)", false, false},
+      {"ADB devices", true, false},
+      {"adb.exe devices", true, false},
+      {"nosuchtool devices", false, false},
+      {"echo devices", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(directToolCommand(run.folderText(), c.command).has_value(),
+              windows ? c.directOnWindows : c.directOnPosix);
+    const ConsoleTrace direct = runOnce(c.command, true);
+    const ConsoleTrace interpreted = runOnce(c.command, false);
+    EXPECT_EQ(direct, interpreted);
+    ASSERT_GE(direct.log.size(), 2u);
+    EXPECT_EQ(direct.log[0], "发送：" + interpreterToolCommand(run.folderText(), c.command));
+  }
+}
+
 // A tool name no other test uses: "t", a random number and the suffix.
 std::string uniqueName(const char* suffix) {
   std::string name = "t";
@@ -198,6 +276,17 @@ TEST_F(LiveConsoleTest, ShowsTheAnswerWhileItRunsAndStopsTheWholeTree) {
   EXPECT_EQ(texts[2], "") << "a stopped answer is closed like an ended one";
   EXPECT_EQ(texts[3], "已停止：" + commandLine("tree"));
   for (const std::string& line : fixture.logLines()) EXPECT_TRUE(line.empty() || hasTimeStamp(line)) << line;
+}
+
+TEST_F(LiveConsoleTest, StopsTheWholeTreeAlsoThroughTheInterpreter) {
+  fixture.window.type(ControlId::编辑框_命令, tool + " tree");
+  std::shared_ptr<RunStopper> slot = fixture.app.consoleRun.begin();
+  ASSERT_TRUE(startWorker([this, slot] { consoleWorker(fixture.app, slot, false); }));
+  ASSERT_TRUE(waitUntil([&] { return run.calls(tool).size() == 3; }));
+  fixture.window.click(ControlId::按钮_执行执行);
+  ASSERT_TRUE(fixture.settle());
+  EXPECT_TRUE(waitUntil([&] { return !processExists(listed()); })) << "every process of the command ended";
+  EXPECT_EQ(fixture.logTexts().back(), "已停止：" + commandLine("tree"));
 }
 
 TEST_F(LiveConsoleTest, EnterNeitherStopsNorStartsASecondRun) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,6 +48,18 @@ struct DevicesRig {
   std::vector<std::vector<std::string>> argumentsOf(const std::string& tool) const {
     std::vector<std::vector<std::string>> arguments;
     for (const FakeCall& call : run.calls(tool)) arguments.push_back(call.arguments);
+    return arguments;
+  }
+
+  // The arguments of the calls from `from` on, sorted: devices are asked side by side,
+  // so the calls of one round come in any order.
+  std::vector<std::vector<std::string>> sortedArgumentsOf(const std::string& tool, std::size_t from,
+                                                          std::size_t count) const {
+    std::vector<std::vector<std::string>> arguments = argumentsOf(tool);
+    if (from >= arguments.size()) return {};
+    arguments = {arguments.begin() + static_cast<std::ptrdiff_t>(from),
+                 arguments.begin() + static_cast<std::ptrdiff_t>(std::min(arguments.size(), from + count))};
+    std::sort(arguments.begin(), arguments.end());
     return arguments;
   }
 

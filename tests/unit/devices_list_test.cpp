@@ -72,8 +72,10 @@ TEST_F(DeviceListTest, FillsTheBoxWithModelAndSerialOfEachDevice) {
 
   EXPECT_EQ(entries(), (std::vector<std::string>{"Pixel 7=>A", "SM-G991B=>B"}));
   EXPECT_EQ(app->window.selectedIndex(ControlId::组合框_设备), -1);
-  EXPECT_EQ(argumentsOf("adb"),
-            (std::vector<std::vector<std::string>>{{"devices"}, modelQueryOf("A"), modelQueryOf("B")}));
+  ASSERT_EQ(argumentsOf("adb").size(), 3u);
+  EXPECT_EQ(argumentsOf("adb")[0], std::vector<std::string>{"devices"});
+  EXPECT_EQ(sortedArgumentsOf("adb", 1, 2),
+            (std::vector<std::vector<std::string>>{modelQueryOf("A"), modelQueryOf("B")}));
   const std::vector<std::string> logged = log();
   ASSERT_GE(logged.size(), 4u);
   EXPECT_EQ(logged[0], "发送：adb devices");
@@ -201,6 +203,91 @@ TEST_F(DeviceListTest, OverlappingRefreshesLeaveTheWholeResultOfTheNewest) {
 
   EXPECT_EQ(entries(), (std::vector<std::string>{"M=>NEW1", "M=>NEW2"}));
   EXPECT_EQ(argumentsOf("adb").back(), modelQueryOf("OLD")) << "the first refresh did complete";
+}
+
+// Fifty phones, each with a model of its own.
+std::string phoneSerial(int n) { return "P" + std::to_string(100 + n); }
+std::string phoneModel(int n) { return "Model " + std::to_string(n); }
+
+Scenario phonesScenario(const std::vector<int>& phones) {
+  Scenario adb;
+  std::vector<std::string> lines;
+  for (const int n : phones) lines.push_back(phoneSerial(n) + "\tdevice");
+  adb.on("devices").out(devicesAnswer(lines));
+  for (int n = 0; n < 60; ++n)
+    adb.on("-s " + phoneSerial(n) + " shell getprop ro.product.model").out(phoneModel(n) + "\n");
+  return adb;
+}
+
+std::vector<int> phonesUpTo(int count) {
+  std::vector<int> phones;
+  for (int n = 0; n < count; ++n) phones.push_back(n);
+  return phones;
+}
+
+std::vector<std::string> entriesOf(const std::vector<int>& phones) {
+  std::vector<std::string> entries;
+  for (const int n : phones) entries.push_back(phoneModel(n) + "=>" + phoneSerial(n));
+  return entries;
+}
+
+// The model queries among the calls from `from` on, sorted.
+std::vector<std::string> modelQueriesFrom(const DevicesRig& rig, std::size_t from) {
+  std::vector<std::string> serials;
+  const std::vector<std::vector<std::string>> calls = rig.argumentsOf("adb");
+  for (std::size_t i = from; i < calls.size(); ++i)
+    if (calls[i].size() == 5 && calls[i][4] == "ro.product.model") serials.push_back(calls[i][1]);
+  std::sort(serials.begin(), serials.end());
+  return serials;
+}
+
+TEST_F(DeviceListTest, ManyPhonesAreAskedOnceWhileTheyStayListed) {
+  std::vector<int> phones = phonesUpTo(50);
+  adb = phonesScenario(phones);
+  start();
+  refresh();
+  EXPECT_EQ(entries(), entriesOf(phones)) << "adb's order, whatever order the models came in";
+  std::vector<std::string> all;
+  for (const int n : phones) all.push_back(phoneSerial(n));
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(modelQueriesFrom(*this, 0), all) << "each phone asked once";
+
+  // Listed again: nothing to ask.
+  std::size_t before = run.calls("adb").size();
+  refresh();
+  EXPECT_EQ(entries(), entriesOf(phones));
+  EXPECT_EQ(argumentsOf("adb").size(), before + 1) << "adb devices alone";
+
+  // A phone leaves, one comes for the first time: only the new one is asked.
+  phones.erase(phones.begin() + 10);
+  phones.push_back(55);
+  phonesScenario(phones).writeTo(run.folder(), "adb");
+  before = run.calls("adb").size();
+  refresh();
+  EXPECT_EQ(entries(), entriesOf(phones));
+  EXPECT_EQ(modelQueriesFrom(*this, before), std::vector<std::string>{phoneSerial(55)});
+
+  // The phone that left comes back: it was forgotten, so it is asked again.
+  phones.insert(phones.begin() + 10, 10);
+  phonesScenario(phones).writeTo(run.folder(), "adb");
+  before = run.calls("adb").size();
+  refresh();
+  EXPECT_EQ(entries(), entriesOf(phones));
+  EXPECT_EQ(modelQueriesFrom(*this, before), std::vector<std::string>{phoneSerial(10)});
+}
+
+TEST_F(DeviceListTest, AFailedModelQueryIsAskedAgain) {
+  adb.on("devices").out(devicesAnswer({"A\tdevice", "B\tdevice"}));
+  adb.on("-s A shell getprop ro.product.model").onlyCall(1).err("error: closed\n").exitCode(1);
+  adb.on("-s A shell getprop ro.product.model").out("Pixel 7\n");
+  adb.on("-s B shell getprop ro.product.model").out("SM-G991B\n");
+  start();
+  refresh();
+  EXPECT_EQ(entries(), (std::vector<std::string>{"error: closed=>A", "SM-G991B=>B"}));
+  const std::size_t before = run.calls("adb").size();
+  refresh();
+  EXPECT_EQ(entries(), (std::vector<std::string>{"Pixel 7=>A", "SM-G991B=>B"}));
+  EXPECT_EQ(modelQueriesFrom(*this, before), std::vector<std::string>{"A"});
 }
 
 }  // namespace

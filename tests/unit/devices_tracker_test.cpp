@@ -224,12 +224,65 @@ TEST_F(TrackerTest, OnePhoneListedTwiceShowsOnce) {
   ASSERT_TRUE(waitUntil([&] { return !entries().empty(); }));
   EXPECT_EQ(entries(), (std::vector<std::string>{"M=>R58M123", "M=>" + hostile}));
 
-  Calls queries = argumentsOf("adb");
-  queries.erase(queries.begin());  // track-devices
-  EXPECT_EQ(queries, (Calls{{"-s", "192.168.1.7:37891", "shell", "getprop", "ro.serialno"},
-                            {"-s", hostile, "shell", "getprop", "ro.serialno"},
-                            {"-s", "R58M123", "shell", "getprop", "ro.product.model"},
-                            {"-s", hostile, "shell", "getprop", "ro.product.model"}}));
+  // After track-devices: the serial numbers, then the models.
+  ASSERT_EQ(argumentsOf("adb").size(), 5u);
+  Calls numbers = {{"-s", "192.168.1.7:37891", "shell", "getprop", "ro.serialno"},
+                   {"-s", hostile, "shell", "getprop", "ro.serialno"}};
+  Calls models = {{"-s", "R58M123", "shell", "getprop", "ro.product.model"},
+                  {"-s", hostile, "shell", "getprop", "ro.product.model"}};
+  std::sort(numbers.begin(), numbers.end());
+  std::sort(models.begin(), models.end());
+  EXPECT_EQ(sortedArgumentsOf("adb", 1, 2), numbers);
+  EXPECT_EQ(sortedArgumentsOf("adb", 3, 2), models);
+}
+
+// Fifty phones followed through a phone leaving and coming back: each update asks only
+// the phones new to the list, and the chosen phone stays chosen throughout.
+TEST_F(TrackerTest, ManyPhonesAreAskedOnceAndTheChoiceStays) {
+  std::vector<std::string> all, withoutOne;
+  for (int n = 0; n < 50; ++n) {
+    const std::string serial = "P" + std::to_string(100 + n);
+    all.push_back(serial + "\tdevice");
+    if (n != 10) withoutOne.push_back(serial + "\tdevice");
+    adb.on("-s " + serial + " shell getprop ro.product.model").out("Model " + std::to_string(n) + "\n");
+  }
+  adb.on("track-devices")
+      .out(frame(all))
+      .waitForRelease("leave")
+      .out(frame(withoutOne))
+      .waitForRelease("back")
+      .out(frame(all))
+      .sleepMs(60000);
+  follow();
+  const auto modelQueries = [&] {
+    std::vector<std::string> serials;
+    for (const std::vector<std::string>& call : argumentsOf("adb"))
+      if (call.size() == 5 && call[4] == "ro.product.model") serials.push_back(call[1]);
+    std::sort(serials.begin(), serials.end());
+    return serials;
+  };
+  ASSERT_TRUE(waitUntil([&] { return entries().size() == 50; }));
+  for (int n = 0; n < 50; ++n) EXPECT_EQ(entries()[n], "Model " + std::to_string(n) + "=>P" + std::to_string(100 + n));
+  std::vector<std::string> serials;
+  for (int n = 0; n < 50; ++n) serials.push_back("P" + std::to_string(100 + n));
+  EXPECT_EQ(modelQueries(), serials) << "each phone asked once";
+
+  app->window.choose(ControlId::组合框_设备, 20);
+  ASSERT_EQ(app->app.selectedTarget.get(), "P120");
+
+  go("leave");
+  ASSERT_TRUE(waitUntil([&] { return entries().size() == 49; }));
+  EXPECT_EQ(modelQueries(), serials) << "nobody new to ask";
+  EXPECT_EQ(app->app.selectedTarget.get(), "P120");
+  EXPECT_EQ(app->window.selectedIndex(ControlId::组合框_设备), 19);
+
+  go("back");
+  ASSERT_TRUE(waitUntil([&] { return entries().size() == 50; }));
+  EXPECT_EQ(entries()[10], "Model 10=>P110");
+  serials.insert(serials.begin() + 10, "P110");
+  EXPECT_EQ(modelQueries(), serials) << "the phone that came back, forgotten when it left, asked again";
+  EXPECT_EQ(app->app.selectedTarget.get(), "P120");
+  EXPECT_EQ(app->window.selectedIndex(ControlId::组合框_设备), 20);
 }
 
 // Whatever a network entry's name holds, each query carries it as one argument and the
@@ -260,13 +313,18 @@ TEST_F(TrackerTest, HostileNetworkNamesStayOneArgument) {
     EXPECT_EQ(call[0], "-s");
     asked.push_back(call[1]);
   }
-  // Each serial asked twice: its serial number (unknown here), then its model.
+  // Each serial asked twice: all serial numbers (unknown here) side by side, then the
+  // models.
   ASSERT_EQ(asked.size(), 2 * serials.size());
-  for (std::size_t i = 0; i < serials.size(); ++i) {
-    EXPECT_EQ(asked[i], serials[i]);
-    EXPECT_EQ(asked[serials.size() + i], serials[i]);
-    EXPECT_EQ(entries()[i], "M=>" + serials[i]);
-  }
+  std::vector<std::string> expected = serials;
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> numbers(asked.begin(), asked.begin() + static_cast<std::ptrdiff_t>(serials.size()));
+  std::vector<std::string> models(asked.begin() + static_cast<std::ptrdiff_t>(serials.size()), asked.end());
+  std::sort(numbers.begin(), numbers.end());
+  std::sort(models.begin(), models.end());
+  EXPECT_EQ(numbers, expected);
+  EXPECT_EQ(models, expected);
+  for (std::size_t i = 0; i < serials.size(); ++i) EXPECT_EQ(entries()[i], "M=>" + serials[i]);
   for (const char* file : {"1", "2", "3", "4.txt"}) EXPECT_FALSE(std::filesystem::exists(planted + file)) << file;
 }
 
