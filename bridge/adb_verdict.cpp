@@ -52,9 +52,14 @@ std::vector<std::string> answerLines(std::string_view output) {
 }
 
 bool isTransferSummary(std::string_view line) {
+  // "N file pushed" / "N files pulled": the count makes it a summary, so a line reads
+  // the same with or without the blanks around it.
   for (const char* count : {" file ", " files "}) {
     for (const char* done : {adb_texts::kPushed, adb_texts::kPulled}) {
-      if (line.find(std::string(count) + done) != std::string_view::npos) return true;
+      const std::string words = std::string(count) + done;
+      for (std::size_t at = line.find(words); at != std::string_view::npos; at = line.find(words, at + 1)) {
+        if (at > 0 && line[at - 1] >= '0' && line[at - 1] <= '9') return true;
+      }
     }
   }
   return line.find(adb_texts::kBytesIn) != std::string_view::npos && line.ends_with("s)");

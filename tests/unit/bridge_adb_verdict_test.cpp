@@ -145,9 +145,11 @@ TEST(AdbVerdict, SummariesOfEveryAdbAge) {
     EXPECT_FALSE(isAdbErrorLine(line)) << line;
   }
   for (const char* line :
-       {"Success", "[ 42%] /sdcard/big.bin", "adb: error: pushed nothing", "restarting adbd as root"}) {
+       {"Success", "[ 42%] /sdcard/big.bin", "adb: error: pushed nothing", "restarting adbd as root",
+        " file pushed, 0 skipped. Permission denied"}) {  // no count: not a summary, whatever its blanks
     EXPECT_FALSE(isTransferSummary(line)) << line;
   }
+  EXPECT_TRUE(isAdbErrorLine(" file pushed, 0 skipped. Permission denied"));
 }
 
 }  // namespace
