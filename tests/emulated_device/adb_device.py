@@ -25,17 +25,24 @@ Usage: adb_device.py --storage DIR --record FILE [--serialno S] [--model M]
                      [--features a,b,c] [--production]
 It prints "port N" once it listens, then reads commands on standard input, one a
 line, answering "ok" to each:
-  leave          drops every connection and refuses new ones (the phone unplugged)
-  return         accepts connections again
+  leave          drops every connection and stops listening (the phone unplugged)
+  return         listens again on the same port
   slow MS        waits MS milliseconds before answering each service
   readonly on|off  /system refuses or accepts writes, whatever the remount said
 It ends at "quit" or when its standard input closes, so it never outlives its test.
-Every service opened and every file sent or received is recorded in FILE, one JSON
-object a line.
+Every service opened and every file sent or received is recorded in FILE, one line
+each: its kind and its fields, separated by tabs ("\\", "\\t", "\\n" escaped), e.g.
+  open<TAB>shell,v2,raw:ls '/sdcard/'
+  shell<TAB>v2<TAB>ls '/sdcard/'
+  send<TAB>/sdcard/a.txt<TAB>3<TAB>written      (or "refused: <why>")
+  recv<TAB>/sdcard/a.txt<TAB>3                  (or "missing")
+  install<TAB>cmd package 'install' '-r' -S 174<TAB>174<TAB>com.example (or "not an APK")
+
+adb_device.py --make-apk FILE PACKAGE writes an APK the device installs as PACKAGE (a
+zip whose AndroidManifest.xml is plain text; adb itself never looks inside).
 """
 
 import argparse
-import json
 import os
 import queue
 import re
@@ -193,7 +200,7 @@ class Connection:
                 self.next_id += 1
                 stream = Stream(self, local_id, arg0)
                 self.streams[local_id] = stream
-            self.device.record({"open": service})
+            self.device.record("open", service)
             threading.Thread(target=self.device.serve, args=(service, stream), daemon=True).start()
         elif command == A_OKAY:
             with self.streams_lock:
@@ -274,7 +281,6 @@ class Device:
         self.is_root = False
         self.production = options.production
         self.slow_ms = 0
-        self.accepting = True
         self.connections = set()
         self.connections_lock = threading.Lock()
         self.listener = None
@@ -345,9 +351,12 @@ class Device:
         )
         return "device::" + properties + "features=" + ",".join(self.features)
 
-    def record(self, entry):
-        with self.record_lock, open(self.record_file, "a") as file:
-            file.write(json.dumps(entry) + "\n")
+    def record(self, kind, *fields):
+        def escaped(field):
+            return str(field).replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
+
+        with self.record_lock, open(self.record_file, "a", encoding="utf-8", errors="surrogateescape") as file:
+            file.write("\t".join([kind] + [escaped(field) for field in fields]) + "\n")
 
     # --- the network side -----------------------------------------------------------
 
@@ -356,18 +365,25 @@ class Device:
         self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.listener.bind(("127.0.0.1", self.options.port))
         self.listener.listen(8)
-        threading.Thread(target=self.accept_loop, daemon=True).start()
-        return self.listener.getsockname()[1]
+        self.options.port = self.listener.getsockname()[1]  # the same port when it comes back
+        threading.Thread(target=self.accept_loop, args=(self.listener,), daemon=True).start()
+        return self.options.port
 
-    def accept_loop(self):
+    def stop_listening(self):
+        if self.listener:
+            try:
+                self.listener.shutdown(socket.SHUT_RDWR)  # wakes the accepting thread
+            except OSError:
+                pass
+            self.listener.close()
+            self.listener = None
+
+    def accept_loop(self, listener):
         while True:
             try:
-                sock, _ = self.listener.accept()
+                sock, _ = listener.accept()
             except OSError:
                 return
-            if not self.accepting:
-                sock.close()
-                continue
             sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             connection = Connection(self, sock)
             with self.connections_lock:
@@ -436,7 +452,7 @@ class Device:
     def serve_shell(self, stream, argument):
         options, _, command = argument.partition(":")
         protocol = "v2" in options.split(",") and "shell_v2" in self.features
-        self.record({"shell": command, "protocol": "v2" if protocol else "raw"})
+        self.record("shell", "v2" if protocol else "raw", command)
         process = self.start_shell(command, merged=not protocol)
 
         def pump(pipe, kind):
@@ -498,7 +514,7 @@ class Device:
         if words[:3] == ["cmd", "package", "install"] or words[:2] == ["pm", "install"]:
             self.install(stream, words)
             return
-        self.record({"exec": command})
+        self.record("exec", command)
         process = self.start_shell(command, merged=False)
         stream.write(self.answer_bytes(process.stdout.read()))
         process.wait()
@@ -513,7 +529,7 @@ class Device:
                     package = self.package_name(archive, apk)
         except zipfile.BadZipFile:
             pass
-        self.record({"install": " ".join(words), "bytes": size, "package": package})
+        self.record("install", " ".join(words), size, package or "not an APK")
         if package is None:
             stream.write(b"Failure [INSTALL_PARSE_FAILED_NOT_APK: Failed to parse /data/app/vmdl1.tmp/base.apk]\n")
             return
@@ -591,7 +607,7 @@ class Device:
         stream.write(b"FAIL" + struct.pack("<I", len(data)) + data)
 
     def sync_stat(self, stream, path):
-        self.record({"sync": "STAT", "path": path})
+        self.record("stat", path)
         try:
             info = os.stat(self.local_path(path))
             stream.write(b"STAT" + struct.pack("<III", info.st_mode, info.st_size & 0xFFFFFFFF, int(info.st_mtime)))
@@ -604,7 +620,7 @@ class Device:
                 int(info.st_atime), int(info.st_mtime), int(info.st_ctime))
 
     def sync_stat2(self, stream, request, path):
-        self.record({"sync": request.decode(), "path": path})
+        self.record(request.decode().lower(), path)
         local = self.local_path(path)
         try:
             info = os.stat(local) if request == b"STA2" else os.lstat(local)
@@ -613,7 +629,7 @@ class Device:
             stream.write(request + struct.pack("<IQQIIIIQqqq", error.errno, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0))
 
     def sync_list(self, stream, path, version2):
-        self.record({"sync": "LIS2" if version2 else "LIST", "path": path})
+        self.record("lis2" if version2 else "list", path)
         local = self.local_path(path)
         try:
             names = [".", ".."] + sorted(os.listdir(local))
@@ -648,11 +664,8 @@ class Device:
             else:
                 self.sync_fail(stream, "invalid data message")
                 return False
-        refused = self.in_read_only_system(path)
-        self.record({"sync": "SEND", "path": path, "bytes": len(received), "refused": refused})
-        if refused:
-            self.sync_fail(stream, "couldn't create file: Read-only file system")
-            return False
+        if self.in_read_only_system(path):
+            return self.refuse_send(stream, path, len(received), "Read-only file system")
         local = self.local_path(path)
         try:
             os.makedirs(os.path.dirname(local), exist_ok=True)
@@ -660,10 +673,16 @@ class Device:
                 file.write(received)
             os.chmod(local, int(mode or "644", 0) & 0o7777)
         except OSError as error:
-            self.sync_fail(stream, "couldn't create file: " + os.strerror(error.errno))
-            return False
+            return self.refuse_send(stream, path, len(received), os.strerror(error.errno))
+        self.record("send", path, len(received), "written")
         stream.write(b"OKAY" + struct.pack("<I", 0))
         return True
+
+    def refuse_send(self, stream, path, size, why):
+        # adbd reads the whole file before it answers, then ends the sync session.
+        self.record("send", path, size, "refused: " + why)
+        self.sync_fail(stream, "couldn't create file: " + why)
+        return False
 
     def sync_receive(self, stream, path):
         local = self.local_path(path)
@@ -671,10 +690,10 @@ class Device:
             with open(local, "rb") as file:
                 data = file.read()
         except OSError as error:
-            self.record({"sync": "RECV", "path": path, "bytes": None})
+            self.record("recv", path, "missing")
             self.sync_fail(stream, "open failed: " + os.strerror(error.errno))
             return False
-        self.record({"sync": "RECV", "path": path, "bytes": len(data)})
+        self.record("recv", path, len(data))
         for start in range(0, len(data), 64 * 1024):
             piece = data[start:start + 64 * 1024]
             stream.write(b"DATA" + struct.pack("<I", len(piece)) + piece)
@@ -690,10 +709,11 @@ class Device:
         if words[0] == "quit":
             return False
         if words[0] == "leave":
-            self.accepting = False
+            self.stop_listening()
             self.drop_connections()
         elif words[0] == "return":
-            self.accepting = True
+            if not self.listener:
+                self.listen()
         elif words[0] == "slow":
             self.slow_ms = int(words[1])
         elif words[0] == "readonly":
@@ -712,7 +732,16 @@ class _BytesFile:
         return getattr(self.file, name)
 
 
+def make_apk(path, package):
+    with zipfile.ZipFile(path, "w") as archive:
+        archive.writestr("AndroidManifest.xml", f'<manifest package="{package}"/>\n')
+        archive.writestr("classes.dex", b"dex\n035\0")
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--make-apk":
+        make_apk(sys.argv[2], sys.argv[3])
+        return
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--storage", required=True)
     parser.add_argument("--record", required=True)
@@ -735,8 +764,7 @@ def main():
                 break
             print("ok", flush=True)
     finally:
-        device.accepting = False
-        device.listener.close()
+        device.stop_listening()
         device.drop_connections()
         shutil.rmtree(device.state, ignore_errors=True)
 
