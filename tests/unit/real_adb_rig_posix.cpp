@@ -198,7 +198,8 @@ std::optional<std::string> TestProcess::readLine(std::chrono::milliseconds limit
       pending_.erase(0, end + 1);
       return line;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (output_ < 0 || left.count() <= 0) return std::nullopt;
     pollfd state{output_, POLLIN, 0};
     if (poll(&state, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -229,9 +230,9 @@ bool TestProcess::waitForEnd(std::chrono::milliseconds limit) {
 EmulatedDevice::EmulatedDevice(const fs::path& folder, const DeviceOptions& options)
     : storage_(folder / "storage"), recordFile_(folder / "received.txt") {
   fs::create_directories(storage_);
-  std::vector<std::string> arguments = {pythonForDevices(), VELMORA_EMULATED_DEVICE, "--storage", storage_.string(),
-                                        "--record", recordFile_.string(), "--model", options.model,
-                                        "--serialno", options.serialno, "--features", options.features};
+  std::vector<std::string> arguments = {pythonForDevices(), VELMORA_EMULATED_DEVICE, "--storage",  storage_.string(),
+                                        "--record",         recordFile_.string(),    "--model",    options.model,
+                                        "--serialno",       options.serialno,        "--features", options.features};
   if (options.production) arguments.emplace_back("--production");
   process_.emplace(arguments, std::vector<std::string>{});
   const std::optional<std::string> line = process_->readLine(std::chrono::seconds(30));

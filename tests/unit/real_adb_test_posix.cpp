@@ -184,7 +184,8 @@ TEST_F(RealAdbTest, TheConsoleShowsTheDevicesAnswer) {
   const std::string listing = "adb -s " + device->serial() + " shell ls /sdcard/";
   app.window.type(ControlId::编辑框_命令, listing);
   click(ControlId::按钮_执行执行);
-  EXPECT_EQ(textLines(), (Lines{"发送：" + interpreterToolCommand(run.folderText(), listing), "返回：Download", "a.txt"}));
+  EXPECT_EQ(textLines(),
+            (Lines{"发送：" + interpreterToolCommand(run.folderText(), listing), "返回：Download", "a.txt"}));
 
   app.window.setText(ControlId::编辑框_输出, "");
   const std::string missing = "adb -s " + device->serial() + " shell ls /sdcard/nothing";
@@ -236,9 +237,9 @@ TEST_F(RealAdbTest, InstallsAnApkAndListsTheApplications) {
 
   app.window.setText(ControlId::编辑框_apk路径, apk);
   click(ControlId::按钮_安装APK);
-  EXPECT_EQ(textLines(), (Lines{"开始安装：demo app.apk",
-                                "发送：adb -s " + device->serial() + " install -r " + quoteArgument(apk),
-                                "已安装 demo app.apk"}));
+  EXPECT_EQ(textLines(),
+            (Lines{"开始安装：demo app.apk", "发送：adb -s " + device->serial() + " install -r " + quoteArgument(apk),
+                   "已安装 demo app.apk"}));
   std::vector<DeviceRecord> installs = device->received("install");
   ASSERT_EQ(installs.size(), 1u);
   EXPECT_EQ(installs[0].at(2), std::to_string(fs::file_size(apk)));
@@ -254,10 +255,9 @@ TEST_F(RealAdbTest, InstallsAnApkAndListsTheApplications) {
 
   app.window.setText(ControlId::编辑框_输出, "");
   click(ControlId::按钮_获取已安装应用);
-  EXPECT_EQ(rows(ControlId::超级列表框_应用列表, 4),
-            (Rows{{"1", "system/app", "com.android.settings", "是"},
-                  {"2", "system/priv-app", "com.android.phone", "是"},
-                  {"3", "data/app", "com.example.demo", "否"}}));
+  EXPECT_EQ(rows(ControlId::超级列表框_应用列表, 4), (Rows{{"1", "system/app", "com.android.settings", "是"},
+                                                           {"2", "system/priv-app", "com.android.phone", "是"},
+                                                           {"3", "data/app", "com.example.demo", "否"}}));
   EXPECT_EQ(textLines(), Lines{"读取到应用：3 个 （系统应用：2 可以卸载：1)"});
   EXPECT_EQ(shellCommands(*device).back(), "pm list packages -f");
 }
@@ -356,10 +356,10 @@ void RealAdbTest::writeThroughTheUnlock(const std::string& features) {
 
   // The unlock: root, the device gone and back, remount.
   const std::string sent = "发送：" + toolDirectory() + "adb -s " + device->serial();
-  EXPECT_EQ(act(ControlId::超级按钮_解锁系统分区),
-            (Lines{sent + " root", "返回：restarting adbd as root", "root申请成功，解锁system目录",
-                   "等待设备重新连接（最多15秒）...", sent + " remount", "返回：remount succeeded",
-                   "解锁system目录成功"}));
+  EXPECT_EQ(
+      act(ControlId::超级按钮_解锁系统分区),
+      (Lines{sent + " root", "返回：restarting adbd as root", "root申请成功，解锁system目录",
+             "等待设备重新连接（最多15秒）...", sent + " remount", "返回：remount succeeded", "解锁system目录成功"}));
   EXPECT_EQ(stateOf(device->serial()), "device");
 
   EXPECT_EQ(verdict(ControlId::按钮_内部文件上传), kWriteSucceeded);
