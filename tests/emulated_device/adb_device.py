@@ -456,15 +456,18 @@ class Device:
         process = self.start_shell(command, merged=not protocol)
 
         def pump(pipe, kind):
-            while True:
-                data = os.read(pipe.fileno(), 65536)
-                if not data:
-                    return
-                data = self.answer_bytes(data)
-                if protocol:
-                    stream.write(struct.pack("<BI", kind, len(data)) + data)
-                else:
-                    stream.write(data)
+            try:
+                while True:
+                    data = os.read(pipe.fileno(), 65536)
+                    if not data:
+                        return
+                    data = self.answer_bytes(data)
+                    if protocol:
+                        stream.write(struct.pack("<BI", kind, len(data)) + data)
+                    else:
+                        stream.write(data)
+            except StreamClosed:
+                process.kill()  # the host went away: nobody reads the rest
 
         def feed():
             # What the host writes: stdin (in packets under the shell protocol).
@@ -515,7 +518,7 @@ class Device:
             self.install(stream, words)
             return
         self.record("exec", command)
-        process = self.start_shell(command, merged=False)
+        process = self.start_shell(command, merged=True)  # exec: has one stream, as adbd's
         stream.write(self.answer_bytes(process.stdout.read()))
         process.wait()
 
