@@ -21,8 +21,10 @@ system") until the device is root and remounted; the tools a device has and a
 computer lacks (getprop, pm, wm, dumpsys, settings) are small scripts on the
 shell's PATH, and mv is wrapped so that it honours the read-only /system.
 
-Usage: adb_device.py --storage DIR --record FILE [--serialno S] [--model M]
-                     [--features a,b,c] [--production]
+Usage: adb_device.py --storage DIR --record FILE [--state DIR] [--serialno S]
+                     [--model M] [--features a,b,c] [--production]
+(--state: where it keeps its properties, packages and tools; a temporary folder
+removed at its end when not given.)
 It prints "port N" once it listens, then reads commands on standard input, one a
 line, answering "ok" to each:
   leave          drops every connection and stops listening (the phone unplugged)
@@ -273,7 +275,8 @@ class Device:
     def __init__(self, options):
         self.options = options
         self.root = os.path.realpath(options.storage)
-        self.state = tempfile.mkdtemp(prefix="adb-device-state-")
+        self.own_state = not options.state
+        self.state = tempfile.mkdtemp(prefix="adb-device-state-") if self.own_state else options.state
         self.tools = os.path.join(self.state, "bin")
         self.record_file = options.record
         self.record_lock = threading.Lock()
@@ -291,7 +294,7 @@ class Device:
     def prepare(self):
         for folder in ("sdcard", "system/app", "system/priv-app", "data/app", "data/local/tmp"):
             os.makedirs(os.path.join(self.root, folder), exist_ok=True)
-        os.makedirs(self.tools)
+        os.makedirs(self.tools, exist_ok=True)
         for name, text in SCRIPTS.items():
             path = os.path.join(self.tools, name)
             with open(path, "w") as script:
@@ -748,6 +751,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--storage", required=True)
     parser.add_argument("--record", required=True)
+    parser.add_argument("--state")
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--serialno", default="EMU0001")
     parser.add_argument("--model", default="Emulated Phone")
@@ -769,7 +773,8 @@ def main():
     finally:
         device.stop_listening()
         device.drop_connections()
-        shutil.rmtree(device.state, ignore_errors=True)
+        if device.own_state:
+            shutil.rmtree(device.state, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -230,9 +230,16 @@ bool TestProcess::waitForEnd(std::chrono::milliseconds limit) {
 EmulatedDevice::EmulatedDevice(const fs::path& folder, const DeviceOptions& options)
     : storage_(folder / "storage"), recordFile_(folder / "received.txt") {
   fs::create_directories(storage_);
-  std::vector<std::string> arguments = {pythonForDevices(), VELMORA_EMULATED_DEVICE, "--storage",  storage_.string(),
-                                        "--record",         recordFile_.string(),    "--model",    options.model,
-                                        "--serialno",       options.serialno,        "--features", options.features};
+  std::vector<std::string> arguments = {pythonForDevices(), VELMORA_EMULATED_DEVICE};
+  for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{
+           {"--storage", storage_.string()},
+           {"--record", recordFile_.string()},
+           {"--state", (folder / "state").string()},  // inside the test's folder, removed with it
+           {"--model", options.model},
+           {"--serialno", options.serialno},
+           {"--features", options.features}}) {
+    arguments.insert(arguments.end(), {option, value});
+  }
   if (options.production) arguments.emplace_back("--production");
   process_.emplace(arguments, std::vector<std::string>{});
   const std::optional<std::string> line = process_->readLine(std::chrono::seconds(30));
