@@ -285,7 +285,11 @@ RealAdbServer::RealAdbServer(const fs::path& home) : home_(home) {
   if (port_ <= 0 || port_ == 5037) return;
   // Its keys and its temporary files in a folder of its own: a developer's own adb
   // (~/.android, the default port) stays untouched.
-  process_.emplace(std::vector<std::string>{kRealAdb, "-P", std::to_string(port_), "nodaemon", "server"},
+  // Under a shell that ends it when its input closes: when the test itself dies, so does
+  // the server, which never reads its input.
+  const std::string server = std::string(kRealAdb) + " -P " + std::to_string(port_) +
+                             " nodaemon server & server=$!; read line; kill $server 2>/dev/null; wait";
+  process_.emplace(std::vector<std::string>{"/bin/sh", "-c", server},
                    std::vector<std::string>{"HOME=" + home_.string(), "TMPDIR=" + home_.string()},
                    home_ / "server.log");
   // Asked only once it listens: a client that found no server would start one itself.
