@@ -9,6 +9,7 @@ WINE="/usr/lib/wine/wine64"  # Debian 12 has no /usr/bin/wine64
 REQUIRED_PACKAGES=(cmake g++ g++-mingw-w64-x86-64-posix wine64 wine xvfb xdotool imagemagick
   fonts-wqy-microhei libpng-dev googletest libgtest-dev
   aapt  # the real aapt the tests run on the real APK of tests/real_tools
+  adb  # the real adb client and server the tests drive against emulated devices
   clang libclang-rt-14-dev)  # the fuzz targets: clang and its libFuzzer runtime
 
 say() { printf '== %s\n' "$*"; }

@@ -30,6 +30,7 @@ TEST(Connect, TheStatusAndTheAnswerDecideTheOutcome) {
       {"connected to 192.168.3.250:5555\n", true, 0,
        "* daemon not running; starting now at tcp:5037\n* daemon started successfully\n"},
       {"failed to connect to 192.168.3.250:5555\n", false},
+      {"failed to connect to '192.168.3.250:5555': Connection refused\n", false},  // Debian's adb 29
       {"failed to authenticate to 192.168.3.250:5555\n", false},
       {"cannot connect to 192.168.3.250:5555: No connection could be made (10061)\n", false},
       {" connected to 192.168.3.250:5555\n", false},

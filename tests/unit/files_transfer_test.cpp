@@ -332,6 +332,11 @@ TEST(WriteVerdict, PushAndMove) {
        "上传失败：只读文件系统"},
       {WriteSuccess::Pushed, 1, "failed to copy 'x' to '/system/app/x': couldn't create file: Read-only file system\n",
        "上传失败：只读文件系统"},
+      // Debian's adb 29: the error, then the summary of nothing pushed.
+      {WriteSuccess::Pushed, 1,
+       "adb: error: failed to copy 'f.txt' to '/system/app/f.txt': remote couldn't create file: Read-only file "
+       "system\nf.txt: 0 files pushed, 0 skipped. 0.0 MB/s (3 bytes in 0.000s)\n",
+       "上传失败：只读文件系统"},
       {WriteSuccess::Pushed, 1, "adb.exe: error: cannot stat 'C:\\x.apk': No such file or directory\r\n",
        "上传失败：没有这样的文件或目录"},
       {WriteSuccess::Pushed, 1, "adb: error: failed to copy 'x' to '/cache/x': remote No space left on device\n",
@@ -369,6 +374,8 @@ TEST(FilePulled, StatusErrorsAndSummaryTogether) {
       {1, "adb: error: failed to stat remote object '/sdcard/a.txt': Permission denied\n", false},
       {1, "adb.exe: error: failed to stat remote object '/sdcard/a.txt': No such file or directory\r\n", false},
       {0, "remote object '/sdcard/a.txt' does not exist\nerror: closed\n", false},
+      // Debian's adb 29 with a device without stat v2.
+      {1, "adb: error: remote object '/sdcard/a.txt' does not exist\n", false},
   };
   for (const Case& c : cases) EXPECT_EQ(filePulled(ToolRun{c.answer, c.exitCode, true}), c.pulled) << c.answer;
 }
