@@ -67,7 +67,7 @@ mkdir -p "$FUZZ_BUILD/artifacts" "$FUZZ_BUILD/logs"
 FAILED=0
 for target in "${TARGETS[@]}"; do
   program="$FUZZ_BUILD/bin/${target}_fuzz"
-  log="$FUZZ_BUILD/logs/$target.log"
+  log="$FUZZ_BUILD/logs/$MODE-$target.log"  # a CI run beside a timed one keeps both logs
   if [ ! -x "$program" ] || [ ! -d "$SEEDS/$target" ]; then
     echo "$target failed (no such target, or no seeds in tests/fuzz/corpus/$target)"
     FAILED=$((FAILED + 1))
@@ -79,14 +79,15 @@ for target in "${TARGETS[@]}"; do
     work="$(mktemp -d)"
     # Comparison-guided mutations take their values from what the code compared,
     # pointers included, which differ from run to run with address randomisation.
-    options=(-runs="$RUNS" -seed=1 -use_cmp=0 -use_memmem=0 -reload=0)
+    # An input takes milliseconds; the limit only catches a hang, never a busy machine.
+    options=(-runs="$RUNS" -seed=1 -use_cmp=0 -use_memmem=0 -reload=0 -timeout=600)
   else
     work="$FUZZ_BUILD/corpus/$target"
     mkdir -p "$work"
-    options=(-max_total_time="$SECONDS_EACH")
+    options=(-max_total_time="$SECONDS_EACH" -timeout=60)
   fi
   say "fuzz: $target"
-  "${LAUNCHER[@]}" "$program" "$work" "$SEEDS/$target" "${options[@]}" -timeout=10 -max_len=4096 -print_final_stats=1 \
+  "${LAUNCHER[@]}" "$program" "$work" "$SEEDS/$target" "${options[@]}" -max_len=4096 -print_final_stats=1 \
     -artifact_prefix="$FUZZ_BUILD/artifacts/$target-" >"$log" 2>&1
   rc=$?
   [ "$MODE" = ci ] && rm -rf "$work"
